@@ -1,0 +1,240 @@
+#include "core/http.h"
+
+#include "core/log.h"
+
+#include <QFile>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QStringDecoder>
+#include <QUrl>
+#include <QCoro/QCoroNetworkReply>
+#include <memory>
+
+namespace zelmo {
+
+namespace {
+
+bool hasHeader(const Headers &headers, QByteArrayView key)
+{
+    for (const auto &[k, v] : headers)
+        if (k.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+HttpAnswer substitute(int status, const QString &body)
+{
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = body;
+    answer.rawBody = body.toUtf8();
+    answer.substitute = true;
+    return answer;
+}
+
+// Characters kept as they are in a path; everything else is percent-encoded.
+bool keptInPath(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return QByteArrayView("-._~!$&'()*+,;=:@/").contains(c);
+}
+
+QString percentEncode(const QString &text, bool (*kept)(char))
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        if (kept(c)) {
+            out.append(c);
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            out.append('%').append(hex[b >> 4]).append(hex[b & 0xF]);
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
+} // namespace
+
+HttpRequest &HttpRequest::text(const QString &value)
+{
+    body = value.toUtf8();
+    bodyKind = BodyKind::Text;
+    return *this;
+}
+
+HttpRequest &HttpRequest::json(const nlohmann::ordered_json &value)
+{
+    body = QByteArray::fromStdString(value.dump());
+    bodyKind = BodyKind::Text;
+    return *this;
+}
+
+HttpRequest &HttpRequest::form(const QList<std::pair<QString, QString>> &fields)
+{
+    QStringList parts;
+    for (const auto &[key, value] : fields)
+        parts << formEncode(key) + QLatin1Char('=') + formEncode(value);
+    body = parts.join(QLatin1Char('&')).toUtf8();
+    bodyKind = BodyKind::Form;
+    return *this;
+}
+
+std::optional<nlohmann::ordered_json> HttpAnswer::json() const
+{
+    auto parsed = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
+Http::Http(QObject *parent)
+    : QObject(parent)
+{
+    // Replies are deleted by send(); no cookies are kept between requests.
+    m_manager.setAutoDeleteReplies(false);
+    m_manager.setCookieJar(nullptr);
+}
+
+bool Http::addTrustedCaFile(const QString &pemFile, QString *error)
+{
+    QFile file(pemFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("não foi possível abrir %1: %2").arg(pemFile, file.errorString());
+        return false;
+    }
+    const auto certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("nenhum certificado PEM em %1").arg(pemFile);
+        return false;
+    }
+    addTrustedCaCertificates(certificates);
+    return true;
+}
+
+void Http::addTrustedCaCertificates(const QList<QSslCertificate> &certificates)
+{
+    m_extraCas += certificates;
+}
+
+QCoro::Task<HttpAnswer> Http::send(HttpRequest request)
+{
+    const QUrl url = QUrl::fromEncoded(request.url.toUtf8(), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
+        co_return substitute(500, request.errorPrefix + QStringLiteral("endereço inválido"));
+
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);   // keeps header case
+    if (!m_extraCas.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(m_extraCas);
+        req.setSslConfiguration(ssl);
+    }
+    for (const auto &[key, value] : request.headers)
+        req.setRawHeader(key, value);
+    if (request.bodyKind != HttpRequest::BodyKind::None && !hasHeader(request.headers, "content-type")) {
+        req.setRawHeader("Content-Type", request.bodyKind == HttpRequest::BodyKind::Form
+                                             ? "application/x-www-form-urlencoded; charset=utf-8"
+                                             : "text/plain; charset=utf-8");
+    }
+
+    QNetworkReply *raw = nullptr;
+    switch (request.method) {
+    case HttpMethod::Get:
+        raw = m_manager.get(req);
+        break;
+    case HttpMethod::Post:
+        raw = m_manager.post(req, request.body);
+        break;
+    case HttpMethod::Patch:
+        raw = m_manager.sendCustomRequest(req, "PATCH", request.body);
+        break;
+    }
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        raw, [](QNetworkReply *r) { r->deleteLater(); });
+
+    if (request.timeout > 0ms) {
+        const auto deadline = std::chrono::milliseconds(
+            std::max<qint64>(1, qint64(double(request.timeout.count()) * m_timeScale)));
+        co_await qCoro(reply.get()).waitForFinished(deadline);
+        if (!reply->isFinished()) {
+            reply->abort();
+            co_return substitute(request.timeoutStatus, request.timeoutBody);
+        }
+    } else {
+        co_await qCoro(reply.get()).waitForFinished();
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        co_return substitute(500, request.errorPrefix + reply->errorString());
+
+    HttpAnswer answer;
+    answer.status = status.toInt();
+    answer.rawBody = reply->readAll();
+    answer.contentType = reply->rawHeader("Content-Type");
+    answer.body = decodeBody(answer.rawBody, answer.contentType);
+    co_return answer;
+}
+
+QString decodeBody(const QByteArray &body, const QByteArray &contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    const QByteArray mime = parts.value(0).trimmed().toLower();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray param = parts[i].trimmed();
+        const qsizetype eq = param.indexOf('=');
+        if (eq < 0 || param.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray charset = param.mid(eq + 1).trimmed();
+        if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+            charset = charset.mid(1, charset.size() - 2);
+        QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
+        if (decoder.isValid())
+            return decoder.decode(body);
+        return QString::fromLatin1(body);   // a charset we cannot read: keep every byte
+    }
+    if (mime == "application/json" || mime.endsWith("+json"))
+        return QString::fromUtf8(body);
+    return QString::fromLatin1(body);
+}
+
+QString encodePath(const QString &path)
+{
+    return percentEncode(path, keptInPath);
+}
+
+QString encodePathSegment(const QString &value)
+{
+    return percentEncode(value, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+               || c == '.' || c == '_' || c == '~';
+    });
+}
+
+QString formEncode(const QString &value)
+{
+    QString encoded = percentEncode(value, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+               || c == '.' || c == '_' || c == '*' || c == ' ';
+    });
+    return encoded.replace(QLatin1Char(' '), QLatin1Char('+'));
+}
+
+QByteArray basicAuthorization(const QString &user, const QString &password)
+{
+    return "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+}
+
+std::optional<QString> quotedFilterValue(const QString &value)
+{
+    if (value.contains(QLatin1Char('\'')))
+        return std::nullopt;
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+} // namespace zelmo

@@ -1,0 +1,141 @@
+#pragma once
+// One HTTP exchange per call, with the deadline the operation names. Callers only ever
+// see answers: a time-out becomes a substitute answer (408 and the caller's body text),
+// a transport failure a substitute 500 whose body is the error text.
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QCoro/QCoroTask>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
+
+namespace zelmo {
+
+using namespace std::chrono_literals;
+
+// The deadlines the operations use.
+namespace timeouts {
+inline constexpr std::chrono::milliseconds none{0};
+inline constexpr std::chrono::milliseconds short5s{5000};
+inline constexpr std::chrono::milliseconds medium10s{10000};
+inline constexpr std::chrono::milliseconds long15s{15000};
+} // namespace timeouts
+
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+enum class HttpMethod { Get, Post, Patch };
+
+struct HttpRequest {
+    enum class BodyKind { None, Text, Form };
+
+    HttpMethod method = HttpMethod::Get;
+    QString url;        // scheme://host[:port] + encoded path [+ "?" + encoded query]
+    Headers headers;    // sent in this order, keys exactly as given
+    QByteArray body;
+    BodyKind bodyKind = BodyKind::None;
+    std::chrono::milliseconds timeout = timeouts::none;
+    int timeoutStatus = 408;
+    QString timeoutBody;
+    QString errorPrefix;   // put before the transport error text in the 500 substitute
+
+    HttpRequest &header(QByteArray key, QByteArray value)
+    {
+        headers.append({std::move(key), std::move(value)});
+        return *this;
+    }
+    // A text body, labelled "text/plain; charset=utf-8" unless a Content-Type header is set.
+    HttpRequest &text(const QString &body);
+    // A JSON document written with its key order and number forms kept, sent as a text body.
+    HttpRequest &json(const nlohmann::ordered_json &body);
+    // A form body, fields in the order given.
+    HttpRequest &form(const QList<std::pair<QString, QString>> &fields);
+    HttpRequest &withTimeout(std::chrono::milliseconds deadline, QString body, int status = 408)
+    {
+        timeout = deadline;
+        timeoutBody = std::move(body);
+        timeoutStatus = status;
+        return *this;
+    }
+    HttpRequest &onTransportError(QString prefix)
+    {
+        errorPrefix = std::move(prefix);
+        return *this;
+    }
+
+    static HttpRequest make(HttpMethod method, QString url)
+    {
+        HttpRequest request;
+        request.method = method;
+        request.url = std::move(url);
+        return request;
+    }
+    static HttpRequest get(QString url) { return make(HttpMethod::Get, std::move(url)); }
+    static HttpRequest post(QString url) { return make(HttpMethod::Post, std::move(url)); }
+    static HttpRequest patch(QString url) { return make(HttpMethod::Patch, std::move(url)); }
+};
+
+struct HttpAnswer {
+    int status = 0;
+    QString body;            // decoded by the charset of the content type
+    QByteArray rawBody;
+    QByteArray contentType;
+    bool substitute = false; // made here (time-out, transport error), never received
+
+    bool ok() const { return status == 200; }
+    // The body parsed as JSON, or nothing when it is not JSON.
+    std::optional<nlohmann::ordered_json> json() const;
+};
+
+class Http : public QObject {
+    Q_OBJECT
+public:
+    explicit Http(QObject *parent = nullptr);
+
+    // Adds the certificates of a PEM file to the CAs trusted for HTTPS (on top of the
+    // system's). Verification itself is never switched off.
+    bool addTrustedCaFile(const QString &pemFile, QString *error = nullptr);
+    void addTrustedCaCertificates(const QList<QSslCertificate> &certificates);
+
+    // Tests shrink every deadline by this factor; production keeps 1.
+    void setTimeScale(double scale) { m_timeScale = scale; }
+    double timeScale() const { return m_timeScale; }
+
+    QCoro::Task<HttpAnswer> send(HttpRequest request);
+
+private:
+    QNetworkAccessManager m_manager;
+    QList<QSslCertificate> m_extraCas;
+    double m_timeScale = 1.0;
+};
+
+// --- Wire encodings -------------------------------------------------------------------
+
+// Decodes an answer body: the named charset when the content type has one, UTF-8 for
+// JSON without a charset, Latin-1 for anything else.
+QString decodeBody(const QByteArray &body, const QByteArray &contentType);
+
+// Encodes a path (with its filter expressions) for the URL: a blank becomes %20, "<" and
+// ">" %3C and %3E, other characters a path cannot hold are percent-encoded; quotes,
+// parentheses, "=", "*", commas and "/" are sent as they are.
+QString encodePath(const QString &path);
+
+// Encodes an outside value as exactly one path segment ("/" and "?" included).
+QString encodePathSegment(const QString &value);
+
+// application/x-www-form-urlencoded encoding of one value (blank as "+").
+QString formEncode(const QString &value);
+
+// "Basic " + Base64 of the UTF-8 bytes of user + ":" + password.
+QByteArray basicAuthorization(const QString &user, const QString &password);
+
+// A filter value between single quotes, or nothing when the value holds a quote of its
+// own (such a request must not be sent).
+std::optional<QString> quotedFilterValue(const QString &value);
+
+} // namespace zelmo
