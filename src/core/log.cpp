@@ -70,6 +70,10 @@ QString redact(const QString &text)
     static const QRegularExpression formField(QStringLiteral(R"re((\b%1=)[^&\s"']+)re").arg(names),
                                               QRegularExpression::CaseInsensitiveOption);
     out.replace(formField, QStringLiteral("\\1") + mask);
+    // Quoted values in filters and key=value texts (senha='x').
+    static const QRegularExpression quotedField(QStringLiteral(R"re((\b%1\s*=\s*)'[^']*')re").arg(names),
+                                                QRegularExpression::CaseInsensitiveOption);
+    out.replace(quotedField, QStringLiteral("\\1'") + mask + QLatin1Char('\''));
     return out;
 }
 

@@ -89,6 +89,39 @@ public:
     QString read() const override { return id; }
 };
 
+class MemoryPreferencesStore : public PreferencesStore {
+public:
+    QVariantMap values;
+    QString failure;   // a store that cannot be opened reports this
+    int writes = 0;
+    bool contains(const QString &key) const override { return values.contains(key); }
+    QVariant value(const QString &key) const override { return values.value(key); }
+    void setValue(const QString &key, const QVariant &value) override
+    {
+        values.insert(key, value);
+        ++writes;
+    }
+    void remove(const QString &key) override { values.remove(key); }
+    QString error() const override { return failure; }
+    void sync() override {}
+};
+
+class MemoryCredentialStore : public CredentialStore {
+public:
+    QHash<QString, QString> secrets;
+    QCoro::Task<bool> write(QString key, QString secret) override
+    {
+        secrets.insert(key, secret);
+        co_return true;
+    }
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        if (!secrets.contains(key))
+            co_return std::nullopt;
+        co_return secrets.value(key);
+    }
+};
+
 class MemoryRemoteLog : public RemoteLog {
 public:
     QStringList lines;

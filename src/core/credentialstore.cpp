@@ -1,0 +1,150 @@
+#include "core/credentialstore.h"
+
+#include "core/log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QCoro/QCoroSignal>
+#include <nlohmann/json.hpp>
+#include <qt6keychain/keychain.h>
+
+namespace zelmo {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+json readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return json::object();
+    json doc = json::parse(file.readAll().toStdString(), nullptr, false);
+    return doc.is_object() ? doc : json::object();
+}
+
+bool writeFile(const QString &path, const json &doc)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Owner-only before the first byte lands.
+    file.setPermissions(ownerOnly);
+    const std::string text = doc.dump();
+    file.write(text.data(), qint64(text.size()));
+    if (!file.commit())
+        return false;
+    return QFile::setPermissions(path, ownerOnly);
+}
+
+bool keychainBackendMissing(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
+           || error == QKeychain::OtherError || error == QKeychain::AccessDenied;
+}
+
+} // namespace
+
+OwnerOnlyFileCredentialStore::OwnerOnlyFileCredentialStore(const QString &filePath)
+    : m_path(filePath)
+{
+}
+
+QString OwnerOnlyFileCredentialStore::defaultPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("credentials.json"));
+}
+
+bool OwnerOnlyFileCredentialStore::writeNow(const QString &key, const QString &secret)
+{
+    json doc = readFile(m_path);
+    doc[key.toStdString()] = secret.toStdString();
+    return writeFile(m_path, doc);
+}
+
+std::optional<QString> OwnerOnlyFileCredentialStore::readNow(const QString &key) const
+{
+    const json doc = readFile(m_path);
+    const auto it = doc.find(key.toStdString());
+    if (it == doc.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+bool OwnerOnlyFileCredentialStore::remove(const QString &key)
+{
+    json doc = readFile(m_path);
+    if (!doc.contains(key.toStdString()))
+        return true;
+    doc.erase(key.toStdString());
+    return writeFile(m_path, doc);
+}
+
+QCoro::Task<bool> OwnerOnlyFileCredentialStore::write(QString key, QString secret)
+{
+    co_return writeNow(key, secret);
+}
+
+QCoro::Task<std::optional<QString>> OwnerOnlyFileCredentialStore::read(QString key)
+{
+    co_return readNow(key);
+}
+
+KeychainCredentialStore::KeychainCredentialStore(QString service, const QString &fallbackPath)
+    : m_service(std::move(service))
+    , m_fallback(fallbackPath)
+{
+}
+
+QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
+{
+    registerSecret(secret);
+    if (!m_keychainUnavailable) {
+        auto *job = new QKeychain::WritePasswordJob(m_service);
+        job->setAutoDelete(true);
+        job->setKey(key);
+        job->setTextData(secret);
+        job->start();
+        co_await qCoro(job, &QKeychain::Job::finished);
+        if (job->error() == QKeychain::NoError) {
+            m_fallback.remove(key);   // the keychain holds it now
+            co_return true;
+        }
+        if (!keychainBackendMissing(job->error()))
+            co_return false;
+        consoleLine(QStringLiteral("Cofre de credenciais do sistema indisponível; usando o arquivo protegido do usuário."));
+        m_keychainUnavailable = true;
+    }
+    co_return m_fallback.writeNow(key, secret);
+}
+
+QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
+{
+    if (!m_keychainUnavailable) {
+        auto *job = new QKeychain::ReadPasswordJob(m_service);
+        job->setAutoDelete(true);
+        job->setKey(key);
+        job->start();
+        co_await qCoro(job, &QKeychain::Job::finished);
+        if (job->error() == QKeychain::NoError) {
+            const QString secret = job->textData();
+            registerSecret(secret);
+            co_return secret;
+        }
+        if (keychainBackendMissing(job->error()))
+            m_keychainUnavailable = true;
+    }
+    auto secret = m_fallback.readNow(key);
+    if (secret)
+        registerSecret(*secret);
+    co_return secret;
+}
+
+} // namespace zelmo

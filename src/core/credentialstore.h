@@ -1,0 +1,45 @@
+#pragma once
+// The protected per-user store of the local server's credentials: the platform keychain
+// where a keychain service answers, else a file of our own that only the current user
+// can read. Never the plain preferences store.
+
+#include "core/ports.h"
+
+namespace zelmo {
+
+// A file in the per-user data folder, created with owner-only permissions.
+class OwnerOnlyFileCredentialStore : public CredentialStore {
+public:
+    explicit OwnerOnlyFileCredentialStore(const QString &filePath = defaultPath());
+    static QString defaultPath();
+
+    QCoro::Task<bool> write(QString key, QString secret) override;
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    bool remove(const QString &key);
+
+    bool writeNow(const QString &key, const QString &secret);
+    std::optional<QString> readNow(const QString &key) const;
+    QString filePath() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// qtkeychain first; when no keychain service answers, the owner-only file.
+class KeychainCredentialStore : public CredentialStore {
+public:
+    explicit KeychainCredentialStore(QString service = QStringLiteral("ZelmoForIfood"),
+                                     const QString &fallbackPath = OwnerOnlyFileCredentialStore::defaultPath());
+
+    QCoro::Task<bool> write(QString key, QString secret) override;
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+
+    bool usingFallback() const { return m_keychainUnavailable; }
+
+private:
+    QString m_service;
+    OwnerOnlyFileCredentialStore m_fallback;
+    bool m_keychainUnavailable = false;
+};
+
+} // namespace zelmo
