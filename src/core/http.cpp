@@ -123,6 +123,13 @@ void Http::addTrustedCaCertificates(const QList<QSslCertificate> &certificates)
 
 QCoro::Task<HttpAnswer> Http::send(HttpRequest request)
 {
+    HttpAnswer answer = co_await exchange(std::move(request));
+    emit answered(answer);
+    co_return answer;
+}
+
+QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
+{
     const QUrl url = QUrl::fromEncoded(request.url.toUtf8(), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
         co_return substitute(500, request.errorPrefix + QStringLiteral("endereço inválido"));

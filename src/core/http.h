@@ -108,7 +108,12 @@ public:
 
     QCoro::Task<HttpAnswer> send(HttpRequest request);
 
+signals:
+    // Every answer send() gives, substitutes included (diagnostics explain failures with it).
+    void answered(const zelmo::HttpAnswer &answer);
+
 private:
+    QCoro::Task<HttpAnswer> exchange(HttpRequest request);
     QNetworkAccessManager m_manager;
     QList<QSslCertificate> m_extraCas;
     double m_timeScale = 1.0;
