@@ -1,14 +1,7 @@
 #pragma once
-// Records of the iFood Merchant API (events and catalog). Their full field lists and
-// JSON forms come with the iFood client.
+// Records of the iFood Merchant API: order events, the order with its items and options,
+// and the menu (catalogs, categories, items, option groups, products).
 
-#include <QList>
-#include <QString>
-
-namespace zelmo {
-
-struct MarketPlaceEvents {};
-struct MarketPlaceCatalog {};
-struct MarketPlaceCatagory {};
-
-} // namespace zelmo
+#include "core/records/ifoodcatalog.h"
+#include "core/records/ifoodevents.h"
+#include "core/records/ifoodorder.h"

@@ -1,0 +1,122 @@
+#include "core/records/ifoodcatalog.h"
+
+#include "core/records/ifoodfields.h"
+
+namespace zelmo {
+
+using fields::ordered_json;
+
+MarketPlaceCatalog MarketPlaceCatalog::fromJson(const ordered_json &json)
+{
+    MarketPlaceCatalog catalog;
+    catalog.catalogId = fields::optText(fields::asObject(json, "o cardápio"), "catalogId");
+    return catalog;
+}
+
+MarketPlaceItem MarketPlaceItem::fromJson(const ordered_json &json)
+{
+    const ordered_json &source = fields::asObject(json, "o item");
+    MarketPlaceItem item;
+    item.id = fields::optText(source, "id");
+    item.name = fields::optText(source, "name");
+    const QString code = fields::text(source, "externalCode");
+    item.externalCode = code.isEmpty() ? QStringLiteral("0") : code;
+    item.ean = fields::text(source, "ean");
+    if (const ordered_json *context = fields::firstObject(source, "contextModifiers"))
+        item.itemContextId = fields::text(*context, "itemContextId");
+    else
+        item.itemContextId = QStringLiteral("");
+    const ordered_json *price = fields::object(source, "price");
+    item.price = fields::requiredRealFromText(price ? *price : ordered_json::object(), "value", "price.value");
+    if (const ordered_json *groups = fields::value(source, "optionGroups")) {
+        for (const auto &group : fields::asArray(*groups, "optionGroups"))
+            item.optionGroups.append(MarketPlaceOptionGroup::fromJson(group));
+    }
+    return item;
+}
+
+ordered_json MarketPlaceItem::toJson() const
+{
+    ordered_json groups = ordered_json::array();
+    for (const auto &group : optionGroups)
+        groups.push_back(group.toJson());
+    return {
+        {"id", fields::textOrNull(id)},
+        {"name", fields::textOrNull(name)},
+        {"externalCode", externalCode.toStdString()},
+        {"ean", ean.toStdString()},
+        {"itemContextId", itemContextId.toStdString()},
+        {"price", price},
+        {"optionGroups", groups},
+        {"peso", fields::textOrNull(peso)},
+        {"linkStatus", linkStatus.toStdString()},
+    };
+}
+
+bool MarketPlaceItem::operator==(const MarketPlaceItem &other) const
+{
+    return id == other.id && name == other.name && externalCode == other.externalCode && ean == other.ean
+           && itemContextId == other.itemContextId && price == other.price && optionGroups == other.optionGroups
+           && peso == other.peso && linkStatus == other.linkStatus;
+}
+
+MarketPlaceOptionGroup MarketPlaceOptionGroup::fromJson(const ordered_json &json)
+{
+    const ordered_json &source = fields::asObject(json, "o grupo de complementos");
+    MarketPlaceOptionGroup group;
+    group.name = fields::optText(source, "name");
+    if (const ordered_json *options = fields::value(source, "options")) {
+        for (const auto &option : fields::asArray(*options, "options"))
+            group.options.append(MarketPlaceItem::fromJson(option));
+    }
+    return group;
+}
+
+ordered_json MarketPlaceOptionGroup::toJson() const
+{
+    ordered_json list = ordered_json::array();
+    for (const auto &option : options)
+        list.push_back(option.toJson());
+    return {{"name", fields::textOrNull(name)}, {"options", list}};
+}
+
+MarketPlaceCatagory MarketPlaceCatagory::fromJson(const ordered_json &json)
+{
+    const ordered_json &source = fields::asObject(json, "a categoria");
+    MarketPlaceCatagory category;
+    category.id = fields::optText(source, "id");
+    category.name = fields::optText(source, "name");
+    category.status = fields::optText(source, "status");
+    // A category that comes without "items" is shown empty.
+    if (const ordered_json *items = fields::value(source, "items")) {
+        for (const auto &item : fields::asArray(*items, "items"))
+            category.itemsList.append(MarketPlaceItem::fromJson(item));
+    }
+    return category;
+}
+
+ordered_json MarketPlaceCatagory::toJson() const
+{
+    ordered_json items = ordered_json::array();
+    for (const auto &item : itemsList)
+        items.push_back(item.toJson());
+    return {
+        {"id", fields::textOrNull(id)},
+        {"name", fields::textOrNull(name)},
+        {"status", fields::textOrNull(status)},
+        {"itemsList", items},
+    };
+}
+
+MarketPlaceProducts MarketPlaceProducts::fromJson(const ordered_json &json)
+{
+    MarketPlaceProducts product;
+    if (!json.is_object())
+        return product;
+    const ordered_json *weight = fields::value(json, "weight");
+    if (weight && weight->is_object())
+        product.weight = *weight;
+    return product;
+}
+
+} // namespace zelmo
