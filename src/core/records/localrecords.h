@@ -1,18 +1,7 @@
 #pragma once
-// Records of the local server (reference data and the order store). Their full field
-// lists and JSON forms come with the local server client.
+// Records of the local server: its reference data (products, product links, printers,
+// card brands), the order store (order, item and payment rows) and the NF-e record.
 
-#include <QList>
-#include <QString>
-
-namespace zelmo {
-
-struct LocalProducts {};
-struct MarkeplaceProdLocal {};
-struct Printers {};
-struct Brands {};
-struct OrderBase {};
-struct OrderItensBase {};
-struct OrderPgtoBase {};
-
-} // namespace zelmo
+#include "core/records/localnfe.h"
+#include "core/records/localorder.h"
+#include "core/records/localreference.h"

@@ -1,0 +1,137 @@
+#include "localserver/documentoeletronico.h"
+
+#include "core/log.h"
+#include "core/records/localrowfields.h"
+#include "localserver/localserverlink.h"
+
+namespace zelmo {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+HttpRequest withJsonHeaders(const AppState &state, HttpRequest request)
+{
+    return request.header("Content-Type", "application/json")
+        .header("Accept", "application/json")
+        .header("authorization", localserver::authorizationValue(state));
+}
+
+// The answer's "result" in its text form holds "777".
+bool resultTextHas777(const HttpAnswer &answer)
+{
+    const auto document = answer.json();
+    if (!document || !document->is_object() || !document->contains("result"))
+        return false;
+    return (*document)["result"].dump().find("777") != std::string::npos;
+}
+
+HttpRequest orderDocRequest(const AppState &state, const QString &orderId, const QString &linkFlag,
+                            const std::optional<QString> &document)
+{
+    ordered_json row = ordered_json::object();
+    row["api"] = "ifood";
+    row["order_id"] = orderId.toStdString();
+    row["flg_vinc"] = linkFlag.toStdString();
+    row["doc_vinc"] = localrow::textOrNull(document);
+    HttpRequest request = localserver::post(state, QStringLiteral("/func_PostMarketplacePedidos/T"));
+    request.json(ordered_json::array({row}));
+    return request;
+}
+
+} // namespace
+
+QString cartId(const ordered_json &cart)
+{
+    if (!cart.is_object() || !cart.contains("pedido") || !cart["pedido"].is_object() || !cart["pedido"].contains("id"))
+        return QString();
+    const ordered_json &id = cart["pedido"]["id"];
+    return id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString::fromStdString(id.dump());
+}
+
+QCoro::Task<bool> DocumentoEletronico::enviarNFE(Context &ctx)
+{
+    const ordered_json cart = ctx.state.pravikData.orderCart;
+    co_await ctx.log(QStringLiteral("Gerando Documento Eletrônico - ") + cartId(cart));
+
+    // The operator's password travels only here, Base64 in the "senha" query value.
+    const QString password = ctx.state.operatorPassword;
+    const QString encodedPassword = QString::fromLatin1(password.toUtf8().toBase64());
+    registerSecret(password);
+    registerSecret(encodedPassword);
+    registerSecret(formEncode(encodedPassword));
+    const QString base = localserver::url(
+        ctx.state, QStringLiteral("/func_ReceberPedido/C/") + encodePathSegment(QStringLiteral("IFOOD") + ctx.state.clienteCNPJ));
+    const QString url = base.isEmpty() ? QString()
+                                       : base + QStringLiteral("?cod_fun=") + formEncode(ctx.state.operatorCode)
+                                             + QStringLiteral("&senha=") + formEncode(encodedPassword);
+
+    co_await ctx.log(QStringLiteral("SEND BODY - ") + localserver::jsonText(cart));
+    const HttpAnswer answer = co_await ctx.http.send(withJsonHeaders(ctx.state, HttpRequest::post(url))
+                                                         .json(cart)
+                                                         .withTimeout(timeouts::long15s, QStringLiteral("TimeOut!"))
+                                                         .onTransportError(QStringLiteral("Error: ")));
+    consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
+    if (answer.status == 200 && resultTextHas777(answer))
+        co_return true;
+    const QString line = QStringLiteral("Falha ao gravar documento eletrônico - STATUSCODE: %1 -  BODY: ").arg(answer.status) + answer.body;
+    co_await ctx.log(line);
+    co_return false;
+}
+
+QCoro::Task<std::optional<CarrinhoNFE>> DocumentoEletronico::consultaNFE(Context &ctx, QString cartId)
+{
+    const auto id = localserver::filterValue(cartId);
+    if (!id)
+        co_return std::nullopt;
+    const QString url = localserver::url(ctx.state, encodePath(QStringLiteral("/func_ConsultarPedido/C/(id=")) + *id + QStringLiteral(")"));
+    const HttpAnswer answer = co_await ctx.http.send(withJsonHeaders(ctx.state, HttpRequest::get(url)));
+    consoleLine(url);
+    consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
+    if (answer.status != 200)
+        co_return std::nullopt;
+    try {
+        const auto list = localserver::rows(answer);
+        if (list.empty())
+            co_return std::nullopt;
+        co_return CarrinhoNFE::fromJson(list.front());
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("consultaNFE: ") + QString::fromStdString(e.what()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<CarrinhoNFE> getNFEFromDoc(Context &ctx, QString document)
+{
+    const auto value = localserver::filterValue(document);
+    if (!value)
+        co_return CarrinhoNFE{};
+    const HttpRequest request = localserver::get(ctx.state, encodePath(QStringLiteral("/func_ConsultarPedido/C/nde.cod_vnd_nota = "))
+                                                                + *value + encodePath(QStringLiteral(" and status_envio = 'C'")));
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    consoleLine(request.url);
+    consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
+    if (answer.status != 200 || localserver::noRows(answer))
+        co_return CarrinhoNFE{};
+    try {
+        CarrinhoNFE last;
+        for (const auto &row : localserver::rows(answer))
+            last = CarrinhoNFE::fromJson(row);
+        co_return last;
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("getNFEFromDoc: ") + QString::fromStdString(e.what()));
+    }
+    co_return CarrinhoNFE{};
+}
+
+QCoro::Task<void> postUpdateOrderDoc(Context &ctx, QString orderId, QString linkFlag, std::optional<QString> document)
+{
+    const HttpAnswer answer = co_await ctx.http.send(orderDocRequest(ctx.state, orderId, linkFlag, document));
+    if (answer.status != 200 || localserver::writeOutcome(answer) == localserver::WriteOutcome::Written)
+        co_return;
+    const QString line = QStringLiteral("Erro ao atualizar o documento do Pedido\nSTATUS CODE  = %1\nRESPONSE BODY = ").arg(answer.status)
+                         + answer.body;
+    co_await ctx.log(line);
+}
+
+} // namespace zelmo

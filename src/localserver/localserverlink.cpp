@@ -1,0 +1,101 @@
+#include "localserver/localserverlink.h"
+
+#include "core/log.h"
+#include "core/records/localrowfields.h"
+
+#include <QRegularExpression>
+
+namespace zelmo::localserver {
+
+namespace {
+
+// A host name, an IPv4 address or a bracketed IPv6 address: nothing that could carry a
+// path, a query, a user or a second port into the URL.
+bool plainHost(const QString &host)
+{
+    static const QRegularExpression name(QStringLiteral(R"(^[A-Za-z0-9._-]+$)"));
+    static const QRegularExpression ipv6(QStringLiteral(R"(^\[[0-9A-Fa-f:.]+\]$)"));
+    return name.match(host).hasMatch() || ipv6.match(host).hasMatch();
+}
+
+bool plainPort(const QString &port)
+{
+    static const QRegularExpression digits(QStringLiteral(R"(^[0-9]{1,5}$)"));
+    return digits.match(port).hasMatch() && port.toInt() <= 65535;
+}
+
+} // namespace
+
+QString baseAddressFor(const AppState &state, const QString &address)
+{
+    const QString port = state.port.value_or(QString());
+    if (!plainHost(address) || !plainPort(port))
+        return QString();
+    return QStringLiteral("http://") + address + QLatin1Char(':') + port + QStringLiteral("/datasnap/rest/")
+           + encodePathSegment(state.serverClass);
+}
+
+QString url(const AppState &state, const QString &encodedMethodPath)
+{
+    const QString base = baseAddressFor(state, state.serverAddress);
+    return base.isEmpty() ? QString() : base + encodedMethodPath;
+}
+
+QByteArray authorizationValue(const AppState &state)
+{
+    const QString user = state.userNameAuth.value_or(QString());
+    const QString password = state.passwordAuth.value_or(QString());
+    registerSecret(user);
+    registerSecret(password);
+    const QByteArray value = basicAuthorization(user, password);
+    registerSecret(QString::fromLatin1(value.mid(6)));
+    return value;
+}
+
+HttpRequest get(const AppState &state, const QString &encodedMethodPath)
+{
+    return HttpRequest::get(url(state, encodedMethodPath)).header("authorization", authorizationValue(state));
+}
+
+HttpRequest post(const AppState &state, const QString &encodedMethodPath)
+{
+    return HttpRequest::post(url(state, encodedMethodPath)).header("authorization", authorizationValue(state));
+}
+
+std::optional<QString> filterValue(const QString &value)
+{
+    if (!quotedFilterValue(value))
+        return std::nullopt;
+    return QLatin1Char('\'') + encodePathSegment(value) + QLatin1Char('\'');
+}
+
+WriteOutcome writeOutcome(const HttpAnswer &answer)
+{
+    const auto document = answer.json();
+    if (!document || !document->is_object())
+        return WriteOutcome::Unreadable;
+    const auto result = document->find("result");
+    if (result == document->end() || !result->is_array())
+        return WriteOutcome::Unreadable;
+    for (const auto &element : *result)
+        if (element.is_string() && element.get_ref<const std::string &>() == "777")
+            return WriteOutcome::Written;
+    return WriteOutcome::Refused;
+}
+
+nlohmann::ordered_json rows(const HttpAnswer &answer)
+{
+    auto document = answer.json();
+    if (!document)
+        throw LocalRowError("resposta não é JSON: " + answer.body.left(200).toStdString());
+    if (!document->is_array())
+        throw LocalRowError("resposta não é uma lista: " + answer.body.left(200).toStdString());
+    return std::move(*document);
+}
+
+QString jsonText(const nlohmann::ordered_json &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
+} // namespace zelmo::localserver

@@ -1,0 +1,150 @@
+#include "localserver/orderreads.h"
+
+#include "core/log.h"
+#include "core/records/localrowfields.h"
+#include "localserver/localserverlink.h"
+
+namespace zelmo {
+
+namespace {
+
+// The items path with its filter for one order, or nothing when the id cannot be quoted.
+std::optional<QString> itemsFilterPath(const QString &orderId, const QString &after)
+{
+    const auto id = localserver::filterValue(orderId);
+    if (!id)
+        return std::nullopt;
+    return encodePath(QStringLiteral("/func_GetMarketplacePedidosItens/T/*/(api='ifood' and order_id = ")) + *id
+           + encodePath(after);
+}
+
+} // namespace
+
+QString searchDateText(AppState &state)
+{
+    if (!state.searchDate)
+        state.searchDate = QDate::currentDate();
+    return state.searchDate->toString(QStringLiteral("dd/MM/yyyy")).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
+QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx)
+{
+    co_await ctx.log(QStringLiteral("Buscando  Pedidos da Base Local"));
+    const auto day = localserver::filterValue(searchDateText(ctx.state));
+    if (!day)
+        co_return false;
+    const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(data = ")) + *day
+                         + encodePath(QStringLiteral(" and order_status in ('PLC', 'CFM', 'PRS', 'RTP', 'DSP', 'CON', 'CAN'))"));
+    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, path)
+                                                         .withTimeout(timeouts::medium10s, QStringLiteral("Timeout"))
+                                                         .onTransportError(QStringLiteral("error: ")));
+    if (answer.status != 200)
+        co_return false;
+
+    QList<OrderBase> accepted, preparing, delivered, finished;
+    QString error;
+    try {
+        for (const auto &row : localserver::rows(answer)) {
+            OrderBase order = OrderBase::fromJson(row);
+            const QString &status = order.order_status;
+            if (status == QStringLiteral("PLC") || status == QStringLiteral("CFM"))
+                accepted.append(std::move(order));
+            else if (status == QStringLiteral("PRS"))
+                preparing.append(std::move(order));
+            else if (status == QStringLiteral("RTP") || status == QStringLiteral("DSP"))
+                delivered.append(std::move(order));
+            else if (status == QStringLiteral("CON") || status == QStringLiteral("CAN"))
+                finished.append(std::move(order));
+        }
+    } catch (const LocalRowError &e) {
+        error = QString::fromStdString(e.what());
+    }
+    if (!error.isEmpty()) {
+        co_await ctx.log(QStringLiteral("Error ao buscar pedidos do banco de dados local: ") + error);
+        co_return false;
+    }
+    MarketPlaceData &data = ctx.state.marketPlaceData;
+    data.acceptedOrders = std::move(accepted);
+    data.preparingOrders = std::move(preparing);
+    data.deliveredOrders = std::move(delivered);
+    data.finishedOrders = std::move(finished);
+    ctx.state.loadingAcceptTab = false;
+    ctx.state.loadingPreparingTab = false;
+    ctx.state.loadingDeliveredTab = false;
+    ctx.state.loadingFinishedTab = false;
+    co_return true;
+}
+
+QCoro::Task<bool> GetOrderItems::getOrdersItems(Context &ctx, OrderBase order)
+{
+    const auto path = itemsFilterPath(order.order_id, QStringLiteral(") order by item_id_principal"));
+    if (!path)
+        co_return false;
+    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, *path));
+    if (answer.status != 200)
+        co_return false;
+    if (localserver::noRows(answer)) {
+        ctx.state.marketPlaceData.orderItems = {};
+        co_return false;
+    }
+    QList<OrderItensBase> items;
+    try {
+        for (const auto &row : localserver::rows(answer)) {
+            if (!localrow::text(row, "item_id_principal"))
+                items.append(OrderItensBase::fromJson(row));
+        }
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("getOrdersItems: ") + QString::fromStdString(e.what()));
+        co_return false;
+    }
+    ctx.state.marketPlaceData.orderItems = std::move(items);
+    co_return true;
+}
+
+QCoro::Task<void> GetOrderItems::getOrdersItemsOptions(Context &ctx, OrderBase order)
+{
+    const auto path = itemsFilterPath(order.order_id, QStringLiteral(" and item_id_principal <> 'NULL')"));
+    if (!path)
+        co_return;
+    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, *path));
+    if (answer.status != 200 || localserver::noRows(answer))
+        co_return;
+    QList<OrderItensBase> items = ctx.state.marketPlaceData.orderItems;
+    try {
+        for (const auto &row : localserver::rows(answer)) {
+            const OrderItensBase option = OrderItensBase::fromJson(row);
+            if (!option.item_id_principal)
+                continue;
+            for (OrderItensBase &item : items)
+                if (item.item_id == option.item_id_principal)
+                    item.options.append(option);
+        }
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("getOrdersItemsOptions: ") + QString::fromStdString(e.what()));
+        co_return;
+    }
+    ctx.state.marketPlaceData.orderItems = std::move(items);
+}
+
+QCoro::Task<std::optional<OrderPgtoBase>> GetOrderPgto::getOrderPgto(Context &ctx, OrderBase order)
+{
+    const auto id = localserver::filterValue(order.order_id);
+    if (!id)
+        co_return std::nullopt;
+    const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidosPgto/T/*/(api='ifood' and order_id = ")) + *id
+                         + QStringLiteral(")");
+    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, path));
+    if (answer.status != 200 || localserver::noRows(answer))
+        co_return std::nullopt;
+    try {
+        const auto list = localserver::rows(answer);
+        if (list.empty())
+            co_return std::nullopt;
+        co_return OrderPgtoBase::fromJson(list.front());
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("getOrderPgto: ") + QString::fromStdString(e.what()));
+    }
+    co_return std::nullopt;
+}
+
+} // namespace zelmo

@@ -1,0 +1,72 @@
+#include "localserver/printcontrol.h"
+
+#include "core/log.h"
+#include "core/records/localrowfields.h"
+#include "localserver/localserverlink.h"
+
+namespace zelmo {
+
+QCoro::Task<bool> postGravaComanda(Context &ctx, nlohmann::ordered_json ticket)
+{
+    const HttpAnswer answer =
+        co_await ctx.http.send(localserver::post(ctx.state, QStringLiteral("/func_InserirComanda/T")).json(ticket));
+    if (answer.substitute) {
+        co_await ctx.log(QStringLiteral("Error Exception! Falha ao gravar comanda! Error: ") + answer.body);
+        co_return false;
+    }
+    if (answer.status != 200)
+        co_return false;
+    switch (localserver::writeOutcome(answer)) {
+    case localserver::WriteOutcome::Written:
+        co_return true;
+    case localserver::WriteOutcome::Refused: {
+        const QString line = QStringLiteral("Erro ao gravar a comanda! STATUS CODE = %1 - RESPONSE BODY = ").arg(answer.status)
+                             + answer.body;
+        co_await ctx.log(line);
+        co_return false;
+    }
+    case localserver::WriteOutcome::Unreadable:
+        break;
+    }
+    co_await ctx.log(QStringLiteral("Error Exception! Falha ao gravar comanda! Error: resposta ilegível: ") + answer.body);
+    co_return false;
+}
+
+QCoro::Task<bool> checkPrintStatus(Context &ctx, QString key, QString kind)
+{
+    const QString code = ctx.state.operationType == QStringLiteral("V") ? QStringLiteral("23") : QStringLiteral("3");
+    const HttpRequest request = localserver::get(ctx.state, QStringLiteral("/func_GetImpControle/T/") + encodePathSegment(kind)
+                                                                + QLatin1Char('/') + encodePathSegment(key) + QLatin1Char('/') + code);
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    consoleLine(request.url);
+    consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
+    if (answer.status != 200 || localserver::noRows(answer))
+        co_return false;
+    try {
+        const auto list = localserver::rows(answer);
+        co_return !list.empty() && localrow::text(list.front(), "FLG_IMPRESSAO") == QStringLiteral("T");
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("checkPrintStatus: ") + QString::fromStdString(e.what()));
+    }
+    co_return false;
+}
+
+QCoro::Task<QString> getOrderDoc(Context &ctx, QString orderId)
+{
+    const auto id = localserver::filterValue(orderId);
+    if (!id)
+        co_return QString();
+    const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(order_Id=")) + *id + QStringLiteral(")");
+    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, path));
+    if (answer.status != 200)
+        co_return QString();
+    try {
+        const auto list = localserver::rows(answer);
+        co_return list.empty() ? QString() : localrow::text(list.front(), "doc_vinc", QString());
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("getOrderDoc: ") + QString::fromStdString(e.what()));
+    }
+    co_return QString();
+}
+
+} // namespace zelmo
