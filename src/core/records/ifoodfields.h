@@ -58,6 +58,21 @@ const ordered_json &asArray(const ordered_json &document, const char *what);
 ordered_json parse(const QString &body);
 ordered_json parseUtf8(const QByteArray &body);
 
+// Runs `read` and gives why it failed (the FieldError's text, or the JSON library's), or
+// nothing when it went through. Lets a coroutine log the failure outside the handler.
+template <class Read>
+std::optional<QString> attempt(Read &&read)
+{
+    try {
+        read();
+        return std::nullopt;
+    } catch (const FieldError &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 // The JSON text of a text that may be null (null QString -> JSON null).
 ordered_json textOrNull(const QString &value);
 ordered_json textOrNull(const std::optional<QString> &value);

@@ -1,0 +1,88 @@
+#include "ifood/catalogrequests.h"
+
+#include "core/log.h"
+#include "core/records/ifoodfields.h"
+#include "ifood/ifoodrequest.h"
+
+namespace zelmo {
+
+std::optional<QString> catalogUrl(const AppState &state, const QString &path)
+{
+    const auto merchant = ifood::merchantSegment(state);
+    if (!merchant)
+        return std::nullopt;
+    return ifood::url(state, QStringLiteral("/catalog/v2.0") + *merchant + path);
+}
+
+QCoro::Task<void> getCatalogs(Context &ctx)
+{
+    const auto url = catalogUrl(ctx.state, QStringLiteral("/catalogs"));
+    if (!url) {
+        co_await ctx.log(QStringLiteral("Error: ") + ifood::missingMerchantError());
+        co_return;
+    }
+    auto request = HttpRequest::get(*url)
+                       .header("Authorization", ifood::bearer(ctx.state))
+                       .withTimeout(catalogDeadline, QStringLiteral("timeout"));
+    const HttpAnswer answer = co_await ctx.http.send(std::move(request));
+    consoleLine(QStringLiteral("body = ") + answer.body);
+    consoleLine(QStringLiteral("statusCode = ") + QString::number(answer.status));
+    if (ifood::transportFailed(answer)) {
+        co_await ctx.log(QStringLiteral("Error: ") + ifood::transportError(answer));
+        co_return;
+    }
+    if (answer.status != 200)
+        co_return;
+
+    // Either every catalog of the answer is added or none.
+    QList<MarketPlaceCatalog> read;
+    const auto failure = fields::attempt([&] {
+        const auto document = fields::parse(answer.body);
+        for (const auto &element : fields::asArray(document, "a resposta"))
+            read.append(MarketPlaceCatalog::fromJson(element));
+    });
+    if (failure) {
+        co_await ctx.log(QStringLiteral("Error: ") + *failure);
+        co_return;
+    }
+    ctx.state.marketPlaceData.marketPlaceCatalogs = ctx.state.marketPlaceData.marketPlaceCatalogs + read;
+}
+
+QCoro::Task<void> getCategories(Context &ctx, MarketPlaceCatalog catalog)
+{
+    ctx.state.marketPlaceData.marketPlaceCategories = {};
+    if (!catalog.catalogId) {
+        co_await ctx.log(QStringLiteral("Error: cardápio sem identificação (catalogId)"));
+        co_return;
+    }
+    const auto url = catalogUrl(ctx.state, QStringLiteral("/catalogs/") + encodePathSegment(*catalog.catalogId)
+                                               + QStringLiteral("/categories?includeItems=true"));
+    if (!url) {
+        co_await ctx.log(QStringLiteral("Error: ") + ifood::missingMerchantError());
+        co_return;
+    }
+    auto request = HttpRequest::get(*url)
+                       .header("Authorization", ifood::bearer(ctx.state))
+                       .withTimeout(catalogDeadline, QStringLiteral("timeout"));
+    const HttpAnswer answer = co_await ctx.http.send(std::move(request));
+    if (ifood::transportFailed(answer)) {
+        co_await ctx.log(QStringLiteral("Error: ") + ifood::transportError(answer));
+        co_return;
+    }
+    if (answer.status != 200)
+        co_return;
+
+    QList<MarketPlaceCatagory> categories;
+    const auto failure = fields::attempt([&] {
+        const auto document = fields::parse(answer.body);
+        for (const auto &element : fields::asArray(document, "a resposta"))
+            categories.append(MarketPlaceCatagory::fromJson(element));
+    });
+    if (failure) {
+        co_await ctx.log(QStringLiteral("Error: ") + *failure);
+        co_return;
+    }
+    ctx.state.marketPlaceData.marketPlaceCategories = categories;
+}
+
+} // namespace zelmo

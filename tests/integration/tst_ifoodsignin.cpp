@@ -1,0 +1,370 @@
+// Sign-in, event poll, acknowledgment and the merchant's status and name against a
+// recording HTTPS server standing in for iFood: the exact requests and every answer.
+
+#include "core/context.h"
+#include "core/log.h"
+#include "ifood/marketplaceauth.h"
+#include "ifood/marketplaceevents.h"
+#include "ifood/merchant.h"
+#include "support/fakeports.h"
+#include "support/recordingserver.h"
+
+#include <QCoro/QCoroTask>
+#include <QtTest>
+
+using namespace zelmo;
+using test::RecordingServer;
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+namespace {
+
+QStringList consoleLines;
+
+// One HTTPS server for the whole run (making its certificate takes a while), reset per case.
+RecordingServer &sharedServer()
+{
+    static RecordingServer *server = new RecordingServer(RecordingServer::Scheme::Https);
+    return *server;
+}
+
+struct Harness {
+    RecordingServer &server = sharedServer();
+    AppState state;
+    Http http;
+    test::MemoryRemoteLog remoteLog;
+    test::FakeDialogs dialogs;
+    test::FakeNavigator navigator;
+    Context ctx{state, http, &remoteLog, &dialogs, &navigator};
+
+    Harness()
+    {
+        server.clear();
+        server.setDefault(RecordingServer::json("{}"));
+        http.addTrustedCaFile(server.caFile());
+        http.setTimeScale(0.01);
+        state.ifoodApiHost = server.hostPort();
+        state.ifoodClientId = QStringLiteral("app-client");
+        state.ifoodClientSecret = QStringLiteral("s&cret value");
+        state.ifoodGrantType = QStringLiteral("client_credentials");
+        state.ifoodAccessToken = QStringLiteral("token-atual");
+        state.merchantId = QStringLiteral("merchant-1");
+        consoleLines.clear();
+    }
+    void refuse() { state.ifoodApiHost = QStringLiteral("127.0.0.1:%1").arg(test::refusedPort()); }
+};
+
+// The answer a row names: "status|body", "delay:ms", "drop" or "refused".
+void answerWith(Harness &h, const QString &answer)
+{
+    if (answer == QLatin1String("drop")) {
+        h.server.setDefault(RecordingServer::dropped());   // the client may try once more
+    } else if (answer == QLatin1String("refused")) {
+        h.refuse();
+    } else if (answer.startsWith(QLatin1String("delay:"))) {
+        h.server.enqueue(RecordingServer::delayed(RecordingServer::json("[]"), answer.mid(6).toInt()));
+    } else {
+        const qsizetype bar = answer.indexOf(QLatin1Char('|'));
+        h.server.enqueue(RecordingServer::json(answer.mid(bar + 1).toUtf8(), answer.left(bar).toInt()));
+    }
+}
+
+// Our headers arrive in this order, keys as written (others the client adds may sit between).
+void verifyHeaders(const Headers &got, const Headers &expected)
+{
+    qsizetype at = 0;
+    for (const auto &[key, value] : expected) {
+        while (at < got.size() && got[at].first != key)
+            ++at;
+        QVERIFY2(at < got.size(), "header missing or out of order: " + key);
+        QCOMPARE(got[at].second, value);
+    }
+}
+
+// Lines match exactly, or by prefix where the expected line ends with "*".
+void verifyLines(const QStringList &got, const QStringList &expected)
+{
+    QCOMPARE(got.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (expected[i].endsWith(QLatin1Char('*')))
+            QVERIFY2(got[i].startsWith(expected[i].chopped(1)), qPrintable(got[i]));
+        else
+            QCOMPARE(got[i], expected[i]);
+    }
+}
+
+} // namespace
+
+class TestIfoodSignIn : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        installRedactingMessageHandler();
+        setLogSink([](const QString &line) { consoleLines << line; });
+    }
+    void signIn_data();
+    void signIn();
+    void poll_data();
+    void poll();
+    void pollRequest();
+    void acknowledgment_data();
+    void acknowledgment();
+    void merchantState_data();
+    void merchantState();
+    void merchantName_data();
+    void merchantName();
+    void merchantIdIsOnePathSegment();
+};
+
+void TestIfoodSignIn::signIn_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QStringList>("log");
+    const QString start = QStringLiteral("Buscando autenticação iFood");
+    QTest::newRow("200 with token") << R"(200|{"accessToken":"novo-token","type":"bearer","expiresIn":21600})"
+                                    << "novo-token" << QStringList{start};
+    QTest::newRow("200 []") << "200|[]" << "token-atual" << QStringList{start};
+    QTest::newRow("401") << R"(401|{"error":"unauthorized"})" << "token-atual" << QStringList{start};
+    QTest::newRow("200 unreadable") << "200|<html>" << "token-atual" << QStringList{start, "Error: *"};
+    QTest::newRow("200 without token") << R"(200|{"type":"bearer"})" << "token-atual"
+                                       << QStringList{start, "Error: \"accessToken\" ausente"};
+    QTest::newRow("dropped") << "drop" << "token-atual" << QStringList{start, "Error: *"};
+}
+
+void TestIfoodSignIn::signIn()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, token);
+    QFETCH(QStringList, log);
+    Harness h;
+    answerWith(h, answer);
+    QCoro::waitFor(getMarkeplaceAuth(h.ctx));
+
+    QCOMPARE(h.state.ifoodAccessToken, token);
+    verifyLines(h.remoteLog.lines, log);
+    QCOMPARE(consoleLines.contains("MarktPlace Auth OK"), token == QLatin1String("novo-token"));
+
+    const auto got = h.server.last();
+    QCOMPARE(got.method, QByteArray("POST"));
+    QCOMPARE(got.target, QByteArray("/authentication/v1.0/oauth/token"));
+    QCOMPARE(got.body, QByteArray("clientId=app-client&clientSecret=s%26cret+value&grantType=client_credentials"));
+    verifyHeaders(got.headers, {{"Content-Type", "application/x-www-form-urlencoded"}});
+    QVERIFY(!got.hasHeader("Authorization"));
+}
+
+void TestIfoodSignIn::poll_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("eventIds");
+    QTest::addColumn<QStringList>("log");
+    const QString start = QStringLiteral("(GetEvents) - Buscando Pedidos IFOOD");
+    const QString fail = QStringLiteral("Falha ao buscar Pedidos do ifood.");
+    QTest::newRow("200 two events")
+        << R"(200|[{"id":"ev-1","code":"PLC","orderId":"o-1","createdAt":"2024-05-10T12:00:00Z"},
+               {"id":"ev-2","code":"CAN","orderId":"o-2","metadata":{"CANCEL_ORIGIN":"CONSUMER"}}])"
+        << 200 << QStringList{"ev-1", "ev-2"} << QStringList{start, "2 Eventos encontrados"};
+    QTest::newRow("200 []") << "200|[]" << 200 << QStringList{} << QStringList{start, "0 Eventos encontrados"};
+    QTest::newRow("204") << "204|" << 204 << QStringList{}
+                         << QStringList{start, "(getMarketplaceEvents) Nenhum Evento encontrado"};
+    QTest::newRow("401") << R"(401|{"message":"token expired"})" << 401 << QStringList{}
+                         << QStringList{start, "(getMarketplaceEvents) AccessToken Expired"};
+    QTest::newRow("500") << "500|falha interna" << 500 << QStringList{}
+                         << QStringList{start, "(getMarketplaceEvents) Error: falha interna"};
+    QTest::newRow("no answer in 10 s") << "delay:1500" << 408 << QStringList{}
+                                       << QStringList{start, "(getMarketplaceEvents) Timeout"};
+    QTest::newRow("dropped") << "drop" << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
+    QTest::newRow("refused") << "refused" << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
+    QTest::newRow("200 unreadable") << "200|{\"events\":" << 200 << QStringList{}
+                                    << QStringList{start, fail, "Error: resposta não é JSON"};
+    QTest::newRow("200 object") << R"(200|{"id":"ev-1"})" << 200 << QStringList{}
+                                << QStringList{start, fail, "Error: a resposta deveria ser uma lista, mas é um objeto"};
+    QTest::newRow("200 second event unreadable, first kept")
+        << R"(200|[{"id":"ev-1","code":"CFM"},"x",{"id":"ev-3"}])" << 200 << QStringList{"ev-1"}
+        << QStringList{start, fail, "Error: o evento deveria ser um objeto, mas é um texto"};
+}
+
+void TestIfoodSignIn::poll()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, result);
+    QFETCH(QStringList, eventIds);
+    QFETCH(QStringList, log);
+    Harness h;
+    h.state.marketPlaceData.marketPlaceEvents = {MarketPlaceEvents{QStringLiteral("old"), {}, {}, {}, {}}};
+    const auto before = h.state.marketPlaceData.marketPlaceEvents;
+    answerWith(h, answer);
+
+    QCOMPARE(QCoro::waitFor(getMarketplaceEvents(h.ctx)), result);
+    QStringList ids;
+    for (const auto &event : h.state.marketPlaceData.marketPlaceEvents)
+        ids << event.id.value_or("?");
+    QCOMPARE(ids, eventIds);
+    QCOMPARE(before.size(), 1);   // a list someone still holds is left as it was
+    verifyLines(h.remoteLog.lines, log);
+    if (QTest::currentDataTag() == QLatin1String("200 two events"))
+        QCOMPARE(h.state.marketPlaceData.marketPlaceEvents[1].cancelOrigin, "CONSUMER");
+}
+
+void TestIfoodSignIn::pollRequest()
+{
+    Harness h;
+    h.server.enqueue(RecordingServer::text("", 204));
+    QCOMPARE(QCoro::waitFor(getMarketplaceEvents(h.ctx)), 204);
+    const auto got = h.server.last();
+    QCOMPARE(got.method, QByteArray("GET"));
+    QCOMPARE(got.target, QByteArray("/order/v1.0/events:polling?types=PLC,CFM,PRS,RTP,DSP,CON,CAN"));
+    verifyHeaders(got.headers, {{"Content-Type", "application/json"},
+                                {"Accept", "application/json"},
+                                {"Connecteion", "Close"},
+                                {"Authorization", "Bearer token-atual"},
+                                {"x-polling-merchants", "merchant-1"}});
+    QVERIFY(got.body.isEmpty());
+
+    // Without a merchant id nothing is asked.
+    Harness unset;
+    unset.state.merchantId.reset();
+    QCOMPARE(QCoro::waitFor(getMarketplaceEvents(unset.ctx)), 0);
+    QVERIFY(unset.server.requests().isEmpty());
+    verifyLines(unset.remoteLog.lines, {"(GetEvents) - Buscando Pedidos IFOOD", "Falha ao buscar Pedidos do ifood.", "Error: *"});
+}
+
+void TestIfoodSignIn::acknowledgment_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("transportFailure");
+    QTest::newRow("202") << "202|" << 202 << false;
+    QTest::newRow("200") << "200|{}" << 200 << false;
+    QTest::newRow("401") << "401|" << 401 << false;
+    QTest::newRow("refused") << "refused" << 0 << true;
+    QTest::newRow("dropped") << "drop" << 0 << true;
+}
+
+void TestIfoodSignIn::acknowledgment()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, status);
+    QFETCH(bool, transportFailure);
+    Harness h;
+    answerWith(h, answer);
+    const auto result = QCoro::waitFor(setAcknowledgment(h.ctx, QStringLiteral("ev-\"1\"")));
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.failedInTransport(), transportFailure);
+    QCOMPARE(consoleLines.contains("Ack OK"), status == 202);
+    QVERIFY(h.remoteLog.lines.isEmpty());
+    if (transportFailure)
+        return;
+    const auto got = h.server.last();
+    QCOMPARE(got.method, QByteArray("POST"));
+    QCOMPARE(got.target, QByteArray("/order/v1.0/events/acknowledgment"));
+    const QByteArray expectedBody = R"([{"id":"ev-\"1\""}])";
+    QCOMPARE(got.body, expectedBody);
+    verifyHeaders(got.headers, {{"Content-Type", "application/json"}, {"Authorization", "Bearer token-atual"}});
+}
+
+void TestIfoodSignIn::merchantState_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("before");   // -1 unset, 0 closed, 1 open
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QStringList>("log");
+    const QString start = QStringLiteral("Buscando status da Loja.");
+    QTest::newRow("OK opens") << R"(200|[{"operation":"DELIVERY","state":"OK"}])" << -1 << 1 << QStringList{start};
+    QTest::newRow("CLOSED closes") << R"(200|[{"state":"CLOSED"},{"state":"OK"}])" << 1 << 0 << QStringList{start};
+    QTest::newRow("WARNING leaves unset") << R"(200|[{"state":"WARNING"}])" << -1 << -1 << QStringList{start};
+    QTest::newRow("WARNING leaves open") << R"(200|[{"state":"WARNING"}])" << 1 << 1 << QStringList{start};
+    QTest::newRow("500") << "500|erro" << 0 << 0 << QStringList{start};
+    QTest::newRow("200 []") << "200|[]" << 1 << 1 << QStringList{start, "Error: *"};
+    QTest::newRow("200 unreadable") << "200|nada" << 1 << 1 << QStringList{start, "Error: *"};
+    QTest::newRow("refused") << "refused" << 1 << 1 << QStringList{start, "Error: *"};
+}
+
+void TestIfoodSignIn::merchantState()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QStringList, log);
+    Harness h;
+    if (before >= 0)
+        h.state.merchantOpen = before == 1;
+    answerWith(h, answer);
+    QCoro::waitFor(getMerchantState(h.ctx));
+    QCOMPARE(h.state.merchantOpen.has_value() ? int(*h.state.merchantOpen) : -1, after);
+    verifyLines(h.remoteLog.lines, log);
+    if (answer == QLatin1String("refused"))
+        return;
+    const auto got = h.server.last();
+    QCOMPARE(got.method, QByteArray("GET"));
+    QCOMPARE(got.target, QByteArray("/merchant/v1.0/merchants/merchant-1/status"));
+    verifyHeaders(got.headers, {{"Authorization", "Bearer token-atual"}});
+    QVERIFY(!got.hasHeader("Content-Type"));
+}
+
+void TestIfoodSignIn::merchantName_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<QStringList>("log");
+    const QString start = QStringLiteral("Buscando Merchant Name iFood");
+    QTest::newRow("200") << R"(200|{"id":"merchant-1","name":"Pizzaria São Jorge"})" << true << "Pizzaria São Jorge"
+                         << false << QStringList{start};
+    QTest::newRow("403 Forbidden") << R"(403|{"error":{"code":"Forbidden","message":"no access"}})" << false << ""
+                                   << true
+                                   << QStringList{start, "A Aplicação não tem permissão para acessar essa loja"};
+    QTest::newRow("403 other") << R"(403|{"error":{"code":"Other"}})" << false << "" << false << QStringList{start};
+    QTest::newRow("403 not JSON") << "403|proibido" << false << "" << false << QStringList{start};
+    QTest::newRow("404") << "404|{}" << false << "" << false << QStringList{start};
+    QTest::newRow("200 unreadable") << "200|[" << false << "" << false << QStringList{start, "Error: *"};
+    QTest::newRow("200 without name") << R"(200|{"id":"m"})" << false << "" << false
+                                      << QStringList{start, "Error: \"name\" ausente"};
+    QTest::newRow("refused") << "refused" << false << "" << false << QStringList{start, "Error: *"};
+}
+
+void TestIfoodSignIn::merchantName()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, result);
+    QFETCH(QString, name);
+    QFETCH(bool, page);
+    QFETCH(QStringList, log);
+    Harness h;
+    answerWith(h, answer);
+    const MerchantNameResult got = QCoro::waitFor(getMerchantName(h.ctx));
+    QCOMPARE(bool(got), result);
+    QCOMPARE(got.pageShown, page);
+    QCOMPARE(h.state.merchantName, name);
+    verifyLines(h.remoteLog.lines, log);
+    if (page) {
+        QCOMPARE(h.navigator.stack.size(), 1);
+        QCOMPARE(h.navigator.top(),
+                 Page::error("Falha ao obter informações da loja",
+                             "Não foi possível acessar os dados desta loja no iFood. Por favor, verifique se o aplicativo "
+                             "tem as permissões necessárias para acessar essas informações e tente novamente."));
+    } else {
+        QVERIFY(h.navigator.stack.isEmpty());
+    }
+    if (answer == QLatin1String("refused"))
+        return;
+    QCOMPARE(h.server.last().target, QByteArray("/merchant/v1.0/merchants/merchant-1"));
+    verifyHeaders(h.server.last().headers, {{"Authorization", "Bearer token-atual"}});
+}
+
+void TestIfoodSignIn::merchantIdIsOnePathSegment()
+{
+    Harness h;
+    h.state.merchantId = QStringLiteral("m/../x?y=1 #");
+    h.server.setDefault(RecordingServer::json("[]", 404));
+    QCoro::waitFor(getMerchantState(h.ctx));
+    QCoro::waitFor(getMerchantName(h.ctx));
+    QCOMPARE(h.server.requests().size(), 2);
+    QCOMPARE(h.server.requests()[0].target, QByteArray("/merchant/v1.0/merchants/m%2F..%2Fx%3Fy%3D1%20%23/status"));
+    QCOMPARE(h.server.requests()[1].target, QByteArray("/merchant/v1.0/merchants/m%2F..%2Fx%3Fy%3D1%20%23"));
+}
+
+QTEST_GUILESS_MAIN(TestIfoodSignIn)
+#include "tst_ifoodsignin.moc"
