@@ -1,106 +1,22 @@
 // Sign-in, event poll, acknowledgment and the merchant's status and name against a
 // recording HTTPS server standing in for iFood: the exact requests and every answer.
 
-#include "core/context.h"
-#include "core/log.h"
 #include "ifood/marketplaceauth.h"
 #include "ifood/marketplaceevents.h"
 #include "ifood/merchant.h"
-#include "support/fakeports.h"
-#include "support/recordingserver.h"
+#include "tst_ifoodharness.h"
 
 #include <QCoro/QCoroTask>
-#include <QtTest>
 
 using namespace zelmo;
-using test::RecordingServer;
-using Headers = QList<std::pair<QByteArray, QByteArray>>;
-
-namespace {
-
-QStringList consoleLines;
-
-// One HTTPS server for the whole run (making its certificate takes a while), reset per case.
-RecordingServer &sharedServer()
-{
-    static RecordingServer *server = new RecordingServer(RecordingServer::Scheme::Https);
-    return *server;
-}
-
-struct Harness {
-    RecordingServer &server = sharedServer();
-    AppState state;
-    Http http;
-    test::MemoryRemoteLog remoteLog;
-    test::FakeDialogs dialogs;
-    test::FakeNavigator navigator;
-    Context ctx{state, http, &remoteLog, &dialogs, &navigator};
-
-    Harness()
-    {
-        server.clear();
-        server.setDefault(RecordingServer::json("{}"));
-        http.addTrustedCaFile(server.caFile());
-        http.setTimeScale(0.01);
-        state.ifoodApiHost = server.hostPort();
-        state.ifoodClientId = QStringLiteral("app-client");
-        state.ifoodClientSecret = QStringLiteral("s&cret value");
-        state.ifoodGrantType = QStringLiteral("client_credentials");
-        state.ifoodAccessToken = QStringLiteral("token-atual");
-        state.merchantId = QStringLiteral("merchant-1");
-        consoleLines.clear();
-    }
-    void refuse() { state.ifoodApiHost = QStringLiteral("127.0.0.1:%1").arg(test::refusedPort()); }
-};
-
-// The answer a row names: "status|body", "delay:ms", "drop" or "refused".
-void answerWith(Harness &h, const QString &answer)
-{
-    if (answer == QLatin1String("drop")) {
-        h.server.setDefault(RecordingServer::dropped());   // the client may try once more
-    } else if (answer == QLatin1String("refused")) {
-        h.refuse();
-    } else if (answer.startsWith(QLatin1String("delay:"))) {
-        h.server.enqueue(RecordingServer::delayed(RecordingServer::json("[]"), answer.mid(6).toInt()));
-    } else {
-        const qsizetype bar = answer.indexOf(QLatin1Char('|'));
-        h.server.enqueue(RecordingServer::json(answer.mid(bar + 1).toUtf8(), answer.left(bar).toInt()));
-    }
-}
-
-// Our headers arrive in this order, keys as written (others the client adds may sit between).
-void verifyHeaders(const Headers &got, const Headers &expected)
-{
-    qsizetype at = 0;
-    for (const auto &[key, value] : expected) {
-        while (at < got.size() && got[at].first != key)
-            ++at;
-        QVERIFY2(at < got.size(), "header missing or out of order: " + key);
-        QCOMPARE(got[at].second, value);
-    }
-}
-
-// Lines match exactly, or by prefix where the expected line ends with "*".
-void verifyLines(const QStringList &got, const QStringList &expected)
-{
-    QCOMPARE(got.size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        if (expected[i].endsWith(QLatin1Char('*')))
-            QVERIFY2(got[i].startsWith(expected[i].chopped(1)), qPrintable(got[i]));
-        else
-            QCOMPARE(got[i], expected[i]);
-    }
-}
-
-} // namespace
+using namespace zelmo::test;
 
 class TestIfoodSignIn : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
     {
-        installRedactingMessageHandler();
-        setLogSink([](const QString &line) { consoleLines << line; });
+        installConsoleCapture();
     }
     void signIn_data();
     void signIn();
@@ -138,12 +54,12 @@ void TestIfoodSignIn::signIn()
     QFETCH(QString, token);
     QFETCH(QStringList, log);
     Harness h;
-    answerWith(h, answer);
+    h.answer(answer);
     QCoro::waitFor(getMarkeplaceAuth(h.ctx));
 
     QCOMPARE(h.state.ifoodAccessToken, token);
     verifyLines(h.remoteLog.lines, log);
-    QCOMPARE(consoleLines.contains("MarktPlace Auth OK"), token == QLatin1String("novo-token"));
+    QCOMPARE(consoleLines().contains("MarktPlace Auth OK"), token == QLatin1String("novo-token"));
 
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("POST"));
@@ -194,7 +110,7 @@ void TestIfoodSignIn::poll()
     Harness h;
     h.state.marketPlaceData.marketPlaceEvents = {MarketPlaceEvents{QStringLiteral("old"), {}, {}, {}, {}}};
     const auto before = h.state.marketPlaceData.marketPlaceEvents;
-    answerWith(h, answer);
+    h.answer(answer);
 
     QCOMPARE(QCoro::waitFor(getMarketplaceEvents(h.ctx)), result);
     QStringList ids;
@@ -248,11 +164,11 @@ void TestIfoodSignIn::acknowledgment()
     QFETCH(int, status);
     QFETCH(bool, transportFailure);
     Harness h;
-    answerWith(h, answer);
+    h.answer(answer);
     const auto result = QCoro::waitFor(setAcknowledgment(h.ctx, QStringLiteral("ev-\"1\"")));
     QCOMPARE(result.status, status);
     QCOMPARE(result.failedInTransport(), transportFailure);
-    QCOMPARE(consoleLines.contains("Ack OK"), status == 202);
+    QCOMPARE(consoleLines().contains("Ack OK"), status == 202);
     QVERIFY(h.remoteLog.lines.isEmpty());
     if (transportFailure)
         return;
@@ -290,7 +206,7 @@ void TestIfoodSignIn::merchantState()
     Harness h;
     if (before >= 0)
         h.state.merchantOpen = before == 1;
-    answerWith(h, answer);
+    h.answer(answer);
     QCoro::waitFor(getMerchantState(h.ctx));
     QCOMPARE(h.state.merchantOpen.has_value() ? int(*h.state.merchantOpen) : -1, after);
     verifyLines(h.remoteLog.lines, log);
@@ -333,7 +249,7 @@ void TestIfoodSignIn::merchantName()
     QFETCH(bool, page);
     QFETCH(QStringList, log);
     Harness h;
-    answerWith(h, answer);
+    h.answer(answer);
     const MerchantNameResult got = QCoro::waitFor(getMerchantName(h.ctx));
     QCOMPARE(bool(got), result);
     QCOMPARE(got.pageShown, page);
