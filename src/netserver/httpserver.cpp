@@ -139,15 +139,29 @@ void HttpServer::serve(QTcpSocket *socket)
                 if (line.left(colon).compare("content-length", Qt::CaseInsensitive) == 0)
                     length = line.mid(colon + 1).trimmed().toLongLong();
             }
-            if (buffer->size() < headEnd + 4 + length)
+            if (buffer->size() < headEnd + 4 + length) {
+                // A client that waits for leave to send its body (curl does for large ones).
+                if (request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0
+                    && !socket->property("zelmoContinued").toBool()) {
+                    socket->setProperty("zelmoContinued", true);
+                    socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+                }
                 return;
+            }
+            socket->setProperty("zelmoContinued", false);
             request.body = buffer->mid(headEnd + 4, length);
             buffer->remove(0, headEnd + 4 + length);
 
             const ServerResponse response = m_handler ? m_handler(request) : ServerResponse::text("no handler", 500);
             emit requestReceived();
             if (response.drop) {
-                socket->abort();
+                if (response.delayMs > 0)
+                    QTimer::singleShot(response.delayMs, socket, [alive = QPointer<QTcpSocket>(socket)] {
+                        if (alive)
+                            alive->abort();
+                    });
+                else
+                    socket->abort();
                 return;
             }
             QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";

@@ -37,7 +37,7 @@ struct ServerResponse {
     QByteArray contentType = "application/json";
     HeaderList headers;
     int delayMs = 0;     // answer this late
-    bool drop = false;   // close the connection without an answer
+    bool drop = false;   // close the connection without an answer (after delayMs)
 
     static ServerResponse json(QByteArray body, int status = 200)
     {
