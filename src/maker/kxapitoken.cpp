@@ -1,0 +1,51 @@
+#include "maker/kxapitoken.h"
+
+#include "core/log.h"
+#include "core/records/ifoodfields.h"
+#include "maker/makerrequest.h"
+
+namespace zelmo::KxApiToken {
+
+QCoro::Task<bool> request(Context &ctx)
+{
+    registerSecret(ctx.state.cloudLoginPassword);
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["email"] = ctx.state.cloudLoginEmail.toStdString();
+    body["senha"] = ctx.state.cloudLoginPassword.toStdString();
+    auto login = HttpRequest::post(maker::cloudUrl(ctx.state, QStringLiteral("/users/login")))
+                     .header("Content-Type", "application/json")
+                     .json(body)
+                     .withTimeout(timeouts::medium10s, QStringLiteral("timeout"));
+    const HttpAnswer answer = co_await ctx.http.send(std::move(login));
+    if (answer.substitute && answer.status == 500)
+        consoleLine(answer.body);
+    if (answer.status != 201 || answer.body == QLatin1String("[]"))
+        co_return false;
+
+    std::optional<QString> token;
+    const auto failure = fields::attempt([&] {
+        token = fields::optText(fields::asObject(fields::parse(answer.body), "a resposta"), "token");
+        if (!token)
+            throw fields::FieldError(QStringLiteral("\"token\" ausente"));
+    });
+    if (failure) {
+        consoleLine(QStringLiteral("Error: ") + *failure);
+        co_return false;
+    }
+    registerSecret(*token);
+    ctx.state.cloudToken = *token;
+    co_return true;
+}
+
+QCoro::Task<void> getToken(Context &ctx)
+{
+    const bool loggedIn = co_await request(ctx);
+    if (loggedIn || !ctx.navigator)
+        co_return;
+    co_await ctx.navigator->pushForResult(
+        Page::error(QStringLiteral("Falha ao buscar autenticação KXAPI"),
+                    QStringLiteral("Reinicie e tente novamente, se o problema persistir entre em contato com o nosso "
+                                   "suporte técnico.")));
+}
+
+} // namespace zelmo::KxApiToken
