@@ -1,0 +1,127 @@
+// zelmo-ifood [--config FILE]: the counter app. Opens the window on the start-up screen,
+// or on a page that says what is wrong with the installation's settings file.
+
+#include "core/appstate.h"
+#include "core/context.h"
+#include "core/http.h"
+#include "core/installsettings.h"
+#include "core/log.h"
+#include "ui/appfonts.h"
+#include "ui/appui.h"
+#include "ui/desktoplauncher.h"
+#include "ui/mediaalarmplayer.h"
+#include "ui/screenshotdemo.h"
+#include "ui/systemclipboard.h"
+#include "ui/systemmachineid.h"
+#include "ui/windowsetup.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickWindow>
+#include <QTimer>
+
+Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
+
+namespace {
+
+struct Options {
+    QString configFile;
+    QString screenshotDemo;
+    QString screenshotFile;
+};
+
+Options parseOptions(const QGuiApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zelmo for iFood"));
+    parser.addHelpOption();
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Arquivo de configuração da instalação (padrão: %1).")
+                                        .arg(zelmo::defaultInstallSettingsPath()),
+                                    QStringLiteral("FILE"), zelmo::defaultInstallSettingsPath());
+    QCommandLineOption demo(QStringLiteral("screenshot-demo"), QStringLiteral("Captura uma tela de demonstração."),
+                            QStringLiteral("NAME"));
+    QCommandLineOption demoFile(QStringLiteral("screenshot-file"), QStringLiteral("Arquivo PNG da captura."),
+                                QStringLiteral("FILE"));
+    demo.setFlags(QCommandLineOption::HiddenFromHelp);
+    demoFile.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({config, demo, demoFile});
+    parser.process(app);
+    Options options{parser.value(config), parser.value(demo), parser.value(demoFile)};
+    if (options.screenshotFile.isEmpty())
+        options.screenshotFile = options.screenshotDemo + QStringLiteral(".png");
+    return options;
+}
+
+// Loads the installation's settings into the state; the error text when they cannot be used.
+QString applyInstallSettings(const QString &file, zelmo::AppState &state, zelmo::Http &http)
+{
+    const zelmo::InstallSettingsLoad load = zelmo::loadInstallSettings(file);
+    if (!load.ok())
+        return load.error;
+    static_cast<zelmo::InstallSettings &>(state) = load.settings;
+    zelmo::registerSecret(state.ifoodClientSecret);
+    zelmo::registerSecret(state.cloudLoginPassword);
+    QString error;
+    if (!state.trustedCaFile.isEmpty() && !http.addTrustedCaFile(state.trustedCaFile, &error))
+        return QStringLiteral("Certificado confiável da instalação (trustedCaFile) inutilizável: ") + error;
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    zelmo::installRedactingMessageHandler();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Quorvan"));
+    QGuiApplication::setApplicationName(QStringLiteral("zelmo-ifood"));
+    const Options options = parseOptions(app);
+
+    zelmo::AppState state;
+    state.deviceType = QStringLiteral("Desktop");
+    zelmo::Http http;
+    const QString settingsError = applyInstallSettings(options.configFile, state, http);
+    if (!settingsError.isEmpty())
+        qCritical().noquote() << settingsError;
+
+    zelmo::SystemClipboard clipboard;
+    zelmo::DesktopLauncher launcher;
+    zelmo::SystemMachineId machineId;
+    zelmo::MediaAlarmPlayer alarm;
+    zelmo::Context context{state, http};
+    context.clipboard = &clipboard;
+    context.launcher = &launcher;
+    context.machineId = &machineId;
+    context.alarm = &alarm;
+
+    zelmo::AppUi ui(context);
+    ui.myApp().setFontFamily(zelmo::loadAppFonts());
+    QQmlApplicationEngine engine;
+    ui.install(engine);
+    engine.load(QUrl(QStringLiteral("qrc:/Zelmo/qml/Main.qml")));
+    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window)
+        return 1;
+    zelmo::prepareMainWindow(*window);
+
+    if (settingsError.isEmpty())
+        ui.navigator().replaceAll(zelmo::Page{QStringLiteral("SplashScreenPage"), {}});
+    else
+        ui.navigator().replaceAll(zelmo::Page{QStringLiteral("InstallErrorPage"), {{QStringLiteral("message"), settingsError}}});
+
+    if (!options.screenshotDemo.isEmpty()
+        && !zelmo::startScreenshotDemo(ui, *window, options.screenshotDemo, options.screenshotFile)) {
+        qCritical().noquote() << "demonstração desconhecida:" << options.screenshotDemo;
+        return 2;
+    }
+    // Checks and scripts run the app for a moment and let it end by itself.
+    if (const int ms = qEnvironmentVariableIntValue("ZELMO_QUIT_AFTER_MS"); ms > 0)
+        QTimer::singleShot(ms, &app, &QCoreApplication::quit);
+
+    return app.exec();
+}

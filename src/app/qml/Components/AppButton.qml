@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Zelmo
+import Zelmo.Ui
+
+// A button without ink or hover tint: a filled or a text button, optionally with a glyph
+// before its caption.
+AbstractButton {
+    id: button
+
+    property color fill: Theme.red
+    property color textColor: "white"
+    property string glyph
+    property real textSize: MyApp.fontSizeBody
+    property int weight: Font.DemiBold
+    property real radius: 12
+
+    implicitHeight: 46
+    implicitWidth: content.implicitWidth + 32
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
+
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        radius: button.radius
+        color: button.fill
+    }
+
+    contentItem: Item {
+        implicitWidth: content.implicitWidth
+        implicitHeight: content.implicitHeight
+
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 8
+
+            Icon {
+                visible: button.glyph !== ""
+                name: button.glyph
+                size: Math.round(button.textSize * 1.3)
+                color: button.textColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            AppText {
+                objectName: button.objectName ? button.objectName + "Text" : ""
+                text: button.text
+                size: button.textSize
+                color: button.textColor
+                font.weight: button.weight
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+}

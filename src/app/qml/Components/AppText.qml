@@ -1,0 +1,14 @@
+import QtQuick
+import Zelmo
+import Zelmo.Ui
+
+// Every text of the app: the app font, sized in points of the size table and scaled by
+// the user's text scale (kept within 1.0..1.2).
+Text {
+    property real size: MyApp.fontSizeBody
+
+    font.family: MyApp.fontFamily
+    font.pixelSize: Math.round(size * MyApp.textScale)
+    color: Theme.ink
+    textFormat: Text.PlainText
+}

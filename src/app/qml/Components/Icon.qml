@@ -1,0 +1,18 @@
+import QtQuick
+import Zelmo
+import Zelmo.Ui
+
+// A Material Icons glyph by its name ("refresh", "content_copy").
+Text {
+    property string name
+    property real size: MyApp.iconSize
+
+    text: name
+    font.family: Theme.iconFont
+    font.pixelSize: Math.round(size)
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    width: Math.round(size)
+    height: Math.round(size)
+}

@@ -1,0 +1,27 @@
+pragma Singleton
+import QtQuick
+
+// The app's colours and asset places.
+QtObject {
+    readonly property color red: "#E3263A"
+    readonly property color redDark: "#C01D2F"
+    readonly property color redSoft: "#FDECEE"
+    readonly property color green: "#1F9D57"
+    readonly property color greenDark: "#17814A"
+    readonly property color orange: "#E8710A"
+    readonly property color orangeSoft: "#FFF1E1"
+    readonly property color blueGrey: "#607D8B"
+    readonly property color ink: "#1D232A"
+    readonly property color textGrey: "#5E6670"
+    readonly property color muted: "#8B939C"
+    readonly property color line: "#E2E6E9"
+    readonly property color surface: "#FFFFFF"
+    readonly property color errorBackground: "#EDF2EF"
+    readonly property color scrim: "#66101418"
+
+    readonly property string iconFont: "Material Icons"
+    readonly property int pageTransition: 300
+
+    function image(name) { return "qrc:/Zelmo/assets/img/" + name + ".png" }
+    function svgIcon(name) { return "qrc:/Zelmo/assets/icons/" + name + ".svg" }
+}

@@ -1,0 +1,61 @@
+#include "ui/errorpagecontroller.h"
+
+#include "core/appstate.h"
+#include "ui/appui.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+namespace zelmo {
+
+void ErrorPageController::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit changed();
+}
+
+void ErrorPageController::setMessage(const QString &message)
+{
+    if (message == m_message)
+        return;
+    m_message = message;
+    emit changed();
+}
+
+QString ErrorPageController::deviceId() const
+{
+    return ui() ? state().deviceId : QString();
+}
+
+QString ErrorPageController::appVersionText() const
+{
+    const QString version = ui() ? state().appVersion : QString();
+    return version.isEmpty() ? QStringLiteral("Não disponível") : version;
+}
+
+void ErrorPageController::copyDeviceId()
+{
+    if (m_copied || !ui())
+        return;
+    if (context().clipboard)
+        context().clipboard->setText(state().deviceId);
+    m_copied = true;
+    emit changed();
+    [](QPointer<ErrorPageController> self) -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(copyNotice);
+        if (!self)
+            co_return;
+        self->m_copied = false;
+        emit self->changed();
+    }(this);
+}
+
+void ErrorPageController::retry()
+{
+    if (ui() && context().navigator)
+        context().navigator->replaceAll(Page{QStringLiteral("SplashScreenPage"), {}});
+}
+
+} // namespace zelmo

@@ -1,0 +1,163 @@
+#include "support/qmlharness.h"
+
+#include "ui/appfonts.h"
+
+#include <QQmlComponent>
+#include <QQmlExtensionPlugin>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
+
+namespace zelmo::test {
+
+namespace {
+
+bool shown(const QQuickItem *item)
+{
+    return item && item->isVisible() && item->window() && item->opacity() > 0;
+}
+
+QQuickItem *findShown(QQuickItem *item, const QString &objectName)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == objectName && shown(item))
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findShown(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+void collectTexts(const QQuickItem *item, QStringList &out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->inherits("QQuickText")) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty())
+            out << text;
+    }
+    for (const QQuickItem *child : item->childItems())
+        collectTexts(child, out);
+}
+
+} // namespace
+
+QmlHarness::QmlHarness(Context &context)
+    : m_ui(std::make_unique<AppUi>(context)), m_engine(std::make_unique<QQmlEngine>())
+{
+    m_ui->myApp().setFontFamily(loadAppFonts());
+    m_ui->install(*m_engine);
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            m_warnings << warning.toString();
+    });
+}
+
+QmlHarness::~QmlHarness()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_engine.reset();
+}
+
+bool QmlHarness::loadMain(QSize size)
+{
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Zelmo/qml/Main.qml")));
+    QObject *root = component.create();
+    if (!root) {
+        for (const QQmlError &error : component.errors())
+            m_warnings << error.toString();
+        return false;
+    }
+    m_window = qobject_cast<QQuickWindow *>(root);
+    if (!m_window) {
+        delete root;
+        return false;
+    }
+    m_window->resize(size);
+    m_window->show();
+    m_window->requestActivate();
+    return QTest::qWaitForWindowExposed(m_window);
+}
+
+QQuickItem *QmlHarness::showPage(const QString &name, const QVariantMap &properties)
+{
+    m_ui->navigator().replaceAll(Page{name, properties});
+    return find(name);
+}
+
+QObject *QmlHarness::findObject(const QString &objectName) const
+{
+    return m_window ? m_window->findChild<QObject *>(objectName) : nullptr;
+}
+
+QQuickItem *QmlHarness::find(const QString &objectName) const
+{
+    if (!m_window)
+        return nullptr;
+    const auto items = m_window->findChildren<QQuickItem *>(objectName);
+    for (QQuickItem *item : items) {
+        if (shown(item))
+            return item;
+    }
+    // Popups show their items in the window's overlay: walk the visual tree too.
+    return findShown(m_window->contentItem(), objectName);
+}
+
+QObject *QmlHarness::findPopup(const QString &objectName) const
+{
+    if (!m_window)
+        return nullptr;
+    const auto objects = m_window->findChildren<QObject *>(objectName);
+    for (QObject *object : objects) {
+        if (object->inherits("QQuickPopup") && object->property("visible").toBool())
+            return object;
+    }
+    return nullptr;
+}
+
+QString QmlHarness::text(const QString &objectName) const
+{
+    const QQuickItem *item = find(objectName);
+    return item ? item->property("text").toString() : QString();
+}
+
+QStringList QmlHarness::texts(const QString &objectName) const
+{
+    QStringList out;
+    if (QQuickItem *item = find(objectName))
+        collectTexts(item, out);
+    else if (QObject *popup = findPopup(objectName))
+        collectTexts(popup->property("contentItem").value<QQuickItem *>(), out);
+    return out;
+}
+
+bool QmlHarness::click(const QString &objectName)
+{
+    const QQuickItem *item = find(objectName);
+    if (!item)
+        return false;
+    clickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    return true;
+}
+
+void QmlHarness::clickAt(QPointF windowPoint)
+{
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, windowPoint.toPoint());
+}
+
+void QmlHarness::pressKey(Qt::Key key)
+{
+    QTest::keyClick(m_window, key);
+}
+
+bool QmlHarness::grab(const QString &pngFile) const
+{
+    return m_window && m_window->grabWindow().save(pngFile);
+}
+
+} // namespace zelmo::test
