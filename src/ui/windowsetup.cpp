@@ -30,9 +30,10 @@ void prepareMainWindow(QQuickWindow &window)
         if (area.isEmpty())
             area = screen->geometry();
         window.setScreen(screen);
-        QRect frame(QPoint(), window.size().expandedTo(minimumWindow));
+        // The whole window, title bar and borders included, goes in the middle.
+        QRect frame(QPoint(), window.size().expandedTo(minimumWindow).grownBy(window.frameMargins()));
         frame.moveCenter(area.center());
-        window.setPosition(frame.topLeft());
+        window.setFramePosition(frame.topLeft());
     }
 
     // Qt sizes are logical pixels already; the display's pixel ratio is applied by Qt.

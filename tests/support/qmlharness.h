@@ -12,6 +12,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace zelmo::test {
 
@@ -51,6 +52,8 @@ public:
 
     // QML warnings and errors seen since the harness was made.
     QStringList qmlWarnings() const { return m_warnings; }
+    // The warnings seen so far, forgotten (for a test that expects some).
+    QStringList takeQmlWarnings() { return std::exchange(m_warnings, {}); }
 
 private:
     std::unique_ptr<AppUi> m_ui;

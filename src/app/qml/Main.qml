@@ -85,16 +85,20 @@ ApplicationWindow {
             stack.pushEnter = stack.enterFor(transition)
             stack.pushExit = stack.stay
             const operation = stack.depth === 0 ? StackView.Immediate : StackView.Transition
-            AppNavigator.attach(token, stack.push(url, properties, operation))
+            const before = stack.currentItem
+            const item = stack.push(url, properties, operation)
+            // A page that cannot be loaded leaves the stack as it was.
+            AppNavigator.attach(token, item && item !== before ? item : null)
         }
         function onReplaceAllRequested(token, url, properties, transition) {
             for (const key in window.sheets)
                 window.sheets[key].close()
             stack.replaceEnter = stack.enterFor(transition)
             stack.replaceExit = stack.stay
+            const before = stack.currentItem
             const item = stack.depth === 0 ? stack.push(url, properties, StackView.Immediate)
                                            : stack.replace(null, url, properties, StackView.Transition)
-            AppNavigator.attach(token, item)
+            AppNavigator.attach(token, item && item !== before ? item : null)
         }
         function onPopRequested(transition) {
             stack.popEnter = stack.stay

@@ -61,7 +61,7 @@ Rectangle {
                     color: Theme.red
                 }
             }
-            Item { width: 1; height: 24 }
+            Item { width: 1; height: 20 }
             AppText {
                 objectName: "errorTitle"
                 width: parent.width
@@ -84,7 +84,7 @@ Rectangle {
                 size: MyApp.fontSizeBody + 1
                 color: Theme.textGrey
             }
-            Item { width: 1; height: 28 }
+            Item { width: 1; height: 22 }
 
             Rectangle {
                 objectName: "deviceCard"
@@ -98,8 +98,8 @@ Rectangle {
                 Column {
                     id: card
                     width: parent.width
-                    topPadding: 16
-                    bottomPadding: 16
+                    topPadding: 14
+                    bottomPadding: 14
 
                     CardLabel { glyph: "smartphone"; text: "ID DO DISPOSITIVO" }
                     Item {
@@ -111,7 +111,9 @@ Rectangle {
                             objectName: "deviceId"
                             anchors { left: parent.left; leftMargin: 18; right: copyButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
                             text: controller.deviceId
-                            elide: Text.ElideMiddle
+                            // The whole id, for support: wrapped, never cut.
+                            wrapMode: Text.WrapAnywhere
+                            size: MyApp.fontSizeBody - 1
                             font.weight: Font.Medium
                         }
                         AppButton {
@@ -129,9 +131,9 @@ Rectangle {
                             onClicked: controller.copyDeviceId()
                         }
                     }
-                    Item { width: 1; height: 12 }
+                    Item { width: 1; height: 10 }
                     Rectangle { width: parent.width; height: 1; color: Theme.line }
-                    Item { width: 1; height: 14 }
+                    Item { width: 1; height: 12 }
                     CardLabel { glyph: "info_outline"; text: "VERSÃO DO APP" }
                     AppText {
                         objectName: "appVersionText"
@@ -144,7 +146,7 @@ Rectangle {
                     }
                 }
             }
-            Item { width: 1; height: 24 }
+            Item { width: 1; height: 20 }
             AppButton {
                 objectName: "retryButton"
                 width: parent.width

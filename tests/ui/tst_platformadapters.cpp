@@ -1,0 +1,105 @@
+// The production adapters of the platform ports: machine id, clipboard, product-page link
+// and the alarm player (silent without an audio output, playing the alarm with one).
+
+#include "core/appstate.h"
+#include "core/context.h"
+#include "core/http.h"
+#include "support/fakeports.h"
+#include "ui/desktoplauncher.h"
+#include "ui/mediaalarmplayer.h"
+#include "ui/systemclipboard.h"
+#include "ui/systemmachineid.h"
+
+#include <QAudioDevice>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zelmo;
+
+class TestPlatformAdapters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void machineIdFromItsFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("with newline") << QByteArray("3d1219c7c4c54b1d8e3b6d2a48adfda4\n")
+                                      << QStringLiteral("3d1219c7c4c54b1d8e3b6d2a48adfda4");
+        QTest::newRow("with braces, kept") << QByteArray("{0F1E2D3C-4B5A}\n") << QStringLiteral("{0F1E2D3C-4B5A}");
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void machineIdFromItsFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("machine-id")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QCOMPARE(SystemMachineId(file.fileName()).read(), expected);
+    }
+
+    void noMachineIdFileGivesEmpty()
+    {
+        QCOMPARE(SystemMachineId(QStringLiteral("/nonexistent/machine-id")).read(), QString());
+    }
+
+    void clipboardHoldsTheText()
+    {
+        SystemClipboard clipboard;
+        clipboard.setText(QStringLiteral("0F1E2D3C-4B5A"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0F1E2D3C-4B5A"));
+    }
+
+    void productPageLink()
+    {
+        AppState state;
+        Http http;
+        test::FakeLauncher launcher;
+        Context context{state, http};
+        context.launcher = &launcher;
+
+        QVERIFY(!QCoro::waitFor(launchExternalLink(context)));   // no page configured
+        QVERIFY(launcher.urls.isEmpty());
+
+        state.productPageUrl = QStringLiteral("https://127.0.0.1:9443/zelmo-for-ifood");
+        QVERIFY(QCoro::waitFor(launchExternalLink(context)));
+        QCOMPARE(launcher.urls, QStringList{state.productPageUrl});
+    }
+
+    void alarmIsSilentWithoutAnOutput()
+    {
+        if (!QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("this machine has an audio output");
+        MediaAlarmPlayer alarm;
+        QVERIFY(alarm.outputDevices().isEmpty());
+        alarm.play(1.0);
+        QVERIFY(!alarm.isPlaying());
+        alarm.stop();
+    }
+
+    void alarmPlaysTheRingOnce()
+    {
+        if (QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("no audio output on this machine (start a null sink to run this)");
+        MediaAlarmPlayer alarm;
+        QVERIFY(!alarm.outputDevices().isEmpty());
+        alarm.play(0.2);
+        QTRY_VERIFY_WITH_TIMEOUT(alarm.isPlaying(), 5000);
+        // The ring lasts about 2.5 s and is not looped.
+        QTRY_VERIFY_WITH_TIMEOUT(!alarm.isPlaying(), 8000);
+        alarm.play(0.2);
+        QTRY_VERIFY_WITH_TIMEOUT(alarm.isPlaying(), 5000);
+        alarm.stop();
+        QVERIFY(!alarm.isPlaying());
+    }
+};
+
+QTEST_MAIN(TestPlatformAdapters)
+#include "tst_platformadapters.moc"
