@@ -14,9 +14,10 @@ AbstractButton {
     property real textSize: MyApp.fontSizeBody
     property int weight: Font.DemiBold
     property real radius: 12
+    property real sidePadding: 16
 
     implicitHeight: 46
-    implicitWidth: content.implicitWidth + 32
+    implicitWidth: content.implicitWidth + 2 * sidePadding
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
 

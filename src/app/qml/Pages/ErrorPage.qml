@@ -109,18 +109,19 @@ Rectangle {
                         AppText {
                             id: deviceIdText
                             objectName: "deviceId"
-                            anchors { left: parent.left; leftMargin: 18; right: copyButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                            anchors { left: parent.left; leftMargin: 18; right: copyButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                             text: controller.deviceId
                             // The whole id, for support: wrapped, never cut.
                             wrapMode: Text.WrapAnywhere
-                            size: MyApp.fontSizeBody - 1
+                            size: MyApp.fontSizeBody - 2
                             font.weight: Font.Medium
                         }
                         AppButton {
                             id: copyButton
                             objectName: "copyButton"
-                            anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
+                            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
                             height: 34
+                            sidePadding: 10
                             radius: 9
                             text: controller.copied ? "Copiado" : "Copiar"
                             glyph: controller.copied ? "check" : "content_copy"
