@@ -123,8 +123,9 @@ void Http::addTrustedCaCertificates(const QList<QSslCertificate> &certificates)
 
 QCoro::Task<HttpAnswer> Http::send(HttpRequest request)
 {
+    const QString url = request.url;
     HttpAnswer answer = co_await exchange(std::move(request));
-    emit answered(answer);
+    emit answered(url, answer);
     co_return answer;
 }
 

@@ -109,8 +109,9 @@ public:
     QCoro::Task<HttpAnswer> send(HttpRequest request);
 
 signals:
-    // Every answer send() gives, substitutes included (diagnostics explain failures with it).
-    void answered(const zelmo::HttpAnswer &answer);
+    // Every answer send() gives, substitutes included, with the URL it was for
+    // (diagnostics explain failures with it; never log the URL, it may carry a secret).
+    void answered(const QString &url, const zelmo::HttpAnswer &answer);
 
 private:
     QCoro::Task<HttpAnswer> exchange(HttpRequest request);

@@ -34,7 +34,13 @@ QCoro::Task<DiagnosticsSummary> runDiagnostics(Context &ctx, const QList<Diagnos
     for (const DiagnosticCheck &check : checks) {
         ++number;
         std::optional<HttpAnswer> lastFailure;
-        const auto connection = QObject::connect(&ctx.http, &Http::answered, &ctx.http, [&](const HttpAnswer &answer) {
+        int answers = 0;
+        const auto connection = QObject::connect(&ctx.http, &Http::answered, &ctx.http,
+                                                 [&](const QString &url, const HttpAnswer &answer) {
+            // Remote-log lines are not what the check is about.
+            if (url.endsWith(QLatin1String("/savelogapi")))
+                return;
+            ++answers;
             if (answer.status < 200 || answer.status >= 300)
                 lastFailure = answer;
         });
@@ -43,13 +49,20 @@ QCoro::Task<DiagnosticsSummary> runDiagnostics(Context &ctx, const QList<Diagnos
         CheckOutcome outcome = co_await check.run(ctx);
         const qint64 ms = clock.elapsed();
         QObject::disconnect(connection);
+        if (outcome.verdict == CheckOutcome::Verdict::ByAnswers) {
+            const bool ok = answers > 0 && !lastFailure;
+            outcome.verdict = ok ? CheckOutcome::Verdict::Pass : CheckOutcome::Verdict::Fail;
+            if (answers == 0)
+                outcome.why = QStringLiteral("nenhuma requisição foi feita");
+        }
+        const bool ok = outcome.verdict == CheckOutcome::Verdict::Pass;
 
         QString line = QStringLiteral("%1 %2. %3 (%4 ms)")
-                           .arg(outcome.ok ? QStringLiteral("[OK]   ") : QStringLiteral("[FALHA]"))
+                           .arg(ok ? QStringLiteral("[OK]   ") : QStringLiteral("[FALHA]"))
                            .arg(number, 2)
-                           .arg(check.name)
+                           .arg(check.name + (ok && !outcome.note.isEmpty() ? QStringLiteral(" — ") + outcome.note : QString()))
                            .arg(ms);
-        if (!outcome.ok) {
+        if (!ok) {
             QString why = outcome.why;
             if (why.isEmpty() && lastFailure)
                 why = describeFailure(*lastFailure);

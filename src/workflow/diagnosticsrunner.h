@@ -12,10 +12,16 @@
 namespace zelmo {
 
 struct CheckOutcome {
-    bool ok = false;
+    enum class Verdict { Pass, Fail, ByAnswers };
+    Verdict verdict = Verdict::Fail;
     QString why;   // on failure: what was missing; empty lets the runner explain the last answer
-    static CheckOutcome pass() { return {true, {}}; }
-    static CheckOutcome fail(QString why = {}) { return {false, std::move(why)}; }
+    QString note;  // shown after the name on success (an address, a count)
+
+    static CheckOutcome pass(QString note = {}) { return {Verdict::Pass, {}, std::move(note)}; }
+    static CheckOutcome fail(QString why = {}) { return {Verdict::Fail, std::move(why), {}}; }
+    // Passes when the check's requests were all answered with a 2xx status.
+    static CheckOutcome byAnswers(QString note = {}) { return {Verdict::ByAnswers, {}, std::move(note)}; }
+    static CheckOutcome when(bool ok, QString why = {}) { return ok ? pass() : fail(std::move(why)); }
 };
 
 struct DiagnosticCheck {
