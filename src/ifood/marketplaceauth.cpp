@@ -30,6 +30,8 @@ QCoro::Task<void> getMarkeplaceAuth(Context &ctx)
         const auto token = fields::optText(fields::asObject(document, "a resposta"), "accessToken");
         if (!token)
             throw fields::FieldError(QStringLiteral("\"accessToken\" ausente"));
+        if (!fields::isHeaderSafe(*token))
+            throw fields::FieldError(QStringLiteral("\"accessToken\" inválido"));
         registerSecret(*token);
         ctx.state.ifoodAccessToken = *token;
     });

@@ -15,6 +15,8 @@ QCoro::Task<int> getMarketplaceEvents(Context &ctx)
     std::optional<QString> failure;
     if (!ctx.state.merchantId) {
         failure = ifood::missingMerchantError();
+    } else if (!fields::isHeaderSafe(*ctx.state.merchantId)) {
+        failure = QStringLiteral("identificação da loja (merchantId) inválida");
     } else {
         auto request =
             HttpRequest::get(ifood::url(ctx.state, QStringLiteral("/order/v1.0/events:polling?types=PLC,CFM,PRS,RTP,DSP,CON,CAN")))

@@ -22,7 +22,7 @@ QCoro::Task<bool> getIfoodConfig(Context &ctx)
     auto request = HttpRequest::get(maker::cloudUrl(ctx.state, path))
                        .header("Content-Type", "application/json")
                        .header("Authorization", "Bearer " + ctx.state.cloudToken.toUtf8())
-                       .withTimeout(maker::serviceDeadline, QStringLiteral("tempo de espera esgotado"));
+                       .withTimeout(maker::serviceDeadline, QStringLiteral("A API de nuvem não respondeu a tempo."));
     const HttpAnswer answer = co_await ctx.http.send(std::move(request));
 
     std::optional<QString> failure;

@@ -27,6 +27,8 @@ QCoro::Task<bool> request(Context &ctx)
         token = fields::optText(fields::asObject(fields::parse(answer.body), "a resposta"), "token");
         if (!token)
             throw fields::FieldError(QStringLiteral("\"token\" ausente"));
+        if (!fields::isHeaderSafe(*token))
+            throw fields::FieldError(QStringLiteral("\"token\" inválido"));
     });
     if (failure) {
         consoleLine(QStringLiteral("Error: ") + *failure);

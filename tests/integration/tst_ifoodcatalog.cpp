@@ -60,7 +60,7 @@ void TestIfoodCatalog::catalogs_data()
         << QStringList{"kept", "c-1", "c-2"} << QStringList{};
     QTest::newRow("200 []") << "200|[]" << kept << QStringList{};
     QTest::newRow("401") << "401|{}" << kept << QStringList{};
-    QTest::newRow("no answer") << "delay:1000" << kept << QStringList{};
+    QTest::newRow("no answer") << "silent" << kept << QStringList{};
     QTest::newRow("200 unreadable") << R"(200|[{"catalogId":"c-1"},{"catalogId":5}])" << kept
                                     << QStringList{"Error: \"catalogId\" deveria ser um texto, mas é um número"};
     QTest::newRow("refused") << "refused" << kept << QStringList{"Error: *"};
@@ -143,7 +143,7 @@ void TestIfoodCatalog::product_data()
     QTest::newRow("200 without weight") << R"(200|{"id":"p-1"})" << "{}" << QStringList{};
     QTest::newRow("404") << R"(404|{"message":"not found"})" << "{}"
                          << QStringList{R"((func getMarketplaceProductInfoById) STATUSCODE: 404 - BODY: {"message":"not found"})"};
-    QTest::newRow("no answer in 10 s") << "delay:1500" << "{}"
+    QTest::newRow("no answer in 10 s") << "silent" << "{}"
                                        << QStringList{"(func getMarketplaceProductInfoById) STATUSCODE: 408 - BODY: timeout"};
     QTest::newRow("refused") << "refused" << "{}"
                              << QStringList{"(func getMarketplaceProductInfoById) STATUSCODE: 500 - BODY: Error: *"};
@@ -177,7 +177,7 @@ void TestIfoodCatalog::itemData_data()
                                << QStringList{};
     QTest::newRow("500") << "500|falhou" << QVariantMap{}
                          << QStringList{"(func getItemDataFromIfood) STATUSCODE: 500 - BODY: falhou"};
-    QTest::newRow("no answer in 10 s") << "delay:1500" << QVariantMap{}
+    QTest::newRow("no answer in 10 s") << "silent" << QVariantMap{}
                                        << QStringList{"(func getItemDataFromIfood) STATUSCODE: 408 - BODY: timeout"};
     QTest::newRow("200 unreadable") << "200|" << QVariantMap{} << QStringList{"(func getItemDataFromIfood) Error: *"};
 }
@@ -212,7 +212,7 @@ void TestIfoodCatalog::optionData_data()
     QTest::newRow("option without data") << item << "opt-c" << true << QVariantMap{{"productId", ""}, {"ean", ""}} << 0;
     QTest::newRow("no such option") << item << "opt-z" << false << QVariantMap{} << 0;
     QTest::newRow("no groups") << R"(200|{"id":"i"})" << "opt-a" << false << QVariantMap{} << 0;
-    QTest::newRow("no answer in 10 s") << "delay:1500" << "opt-a" << true << QVariantMap{} << 1;
+    QTest::newRow("no answer in 10 s") << "silent" << "opt-a" << true << QVariantMap{} << 1;
     QTest::newRow("404") << "404|{}" << "opt-a" << true << QVariantMap{} << 1;
     QTest::newRow("200 unreadable") << R"(200|{"optionGroups":5})" << "opt-a" << true << QVariantMap{} << 1;
 }

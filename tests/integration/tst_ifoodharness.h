@@ -57,7 +57,8 @@ struct Harness {
         server.setDefault(RecordingServer::json("{}"));
         if (scheme == RecordingServer::Scheme::Https)
             http.addTrustedCaFile(server.caFile());
-        http.setTimeScale(0.01);
+        // 10 s become 0.5 s and 30 s 1.5 s: short, yet far above a loaded machine's answer time.
+        http.setTimeScale(0.05);
         state.ifoodApiHost = server.hostPort();
         state.ifoodClientId = QStringLiteral("app-client");
         state.ifoodClientSecret = QStringLiteral("s&cret value");
@@ -78,19 +79,25 @@ struct Harness {
         state.cloudApiUrl = QStringLiteral("https://") + hostPort;
     }
 
-    // The answer a table row names: "status|body", "delay:ms" (answers "[]" that late),
-    // "drop" (connection closed without an answer) or "refused".
+    // Every request of the case gets this answer (no queue that could spill into the next case).
+    void answerAlways(const ServerResponse &response)
+    {
+        server.setHandler([response](const ServerRequest &) { return response; });
+    }
+
+    // The answer a table row names: "status|body", "silent" (answers only long after any
+    // deadline), "drop" (connection closed without an answer) or "refused".
     void answer(const QString &spec)
     {
         if (spec == QLatin1String("drop")) {
-            server.setDefault(RecordingServer::dropped());   // the client may try once more
+            answerAlways(RecordingServer::dropped());
         } else if (spec == QLatin1String("refused")) {
             refuse();
-        } else if (spec.startsWith(QLatin1String("delay:"))) {
-            server.enqueue(RecordingServer::delayed(RecordingServer::json("[]"), spec.mid(6).toInt()));
+        } else if (spec == QLatin1String("silent")) {
+            answerAlways(RecordingServer::delayed(RecordingServer::json("[]"), 5000));
         } else {
             const qsizetype bar = spec.indexOf(QLatin1Char('|'));
-            server.enqueue(RecordingServer::json(spec.mid(bar + 1).toUtf8(), spec.left(bar).toInt()));
+            answerAlways(RecordingServer::json(spec.mid(bar + 1).toUtf8(), spec.left(bar).toInt()));
         }
     }
     bool reached(const QString &spec) const { return spec != QLatin1String("refused"); }

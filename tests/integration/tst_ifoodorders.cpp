@@ -119,7 +119,7 @@ void TestIfoodOrders::detailsReadAsUtf8()
     Harness h;
     net::ServerResponse response = RecordingServer::json(fixtureBytes("ifood/order_delivery.json"));
     response.contentType = "application/json; charset=iso-8859-1";
-    h.server.enqueue(response);
+    h.answerAlways(response);
     const OrderDetails details = QCoro::waitFor(getOrderDetails(h.ctx, eventFor("o-1")));
     QCOMPARE(details.order.city, QStringLiteral("São Paulo"));
 }

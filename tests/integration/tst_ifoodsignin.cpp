@@ -46,6 +46,8 @@ void TestIfoodSignIn::signIn_data()
     QTest::newRow("200 without token") << R"(200|{"type":"bearer"})" << "token-atual"
                                        << QStringList{start, "Error: \"accessToken\" ausente"};
     QTest::newRow("dropped") << "drop" << "token-atual" << QStringList{start, "Error: *"};
+    QTest::newRow("token with a line break") << R"(200|{"accessToken":"abc\r\nX-Injected: 1"})" << "token-atual"
+                                             << QStringList{start, "Error: \"accessToken\" inválido"};
 }
 
 void TestIfoodSignIn::signIn()
@@ -88,7 +90,7 @@ void TestIfoodSignIn::poll_data()
                          << QStringList{start, "(getMarketplaceEvents) AccessToken Expired"};
     QTest::newRow("500") << "500|falha interna" << 500 << QStringList{}
                          << QStringList{start, "(getMarketplaceEvents) Error: falha interna"};
-    QTest::newRow("no answer in 10 s") << "delay:1500" << 408 << QStringList{}
+    QTest::newRow("no answer in 10 s") << "silent" << 408 << QStringList{}
                                        << QStringList{start, "(getMarketplaceEvents) Timeout"};
     QTest::newRow("dropped") << "drop" << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
     QTest::newRow("refused") << "refused" << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
@@ -126,7 +128,7 @@ void TestIfoodSignIn::poll()
 void TestIfoodSignIn::pollRequest()
 {
     Harness h;
-    h.server.enqueue(RecordingServer::text("", 204));
+    h.answerAlways(RecordingServer::text("", 204));
     QCOMPARE(QCoro::waitFor(getMarketplaceEvents(h.ctx)), 204);
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("GET"));
@@ -144,6 +146,14 @@ void TestIfoodSignIn::pollRequest()
     QCOMPARE(QCoro::waitFor(getMarketplaceEvents(unset.ctx)), 0);
     QVERIFY(unset.server.requests().isEmpty());
     verifyLines(unset.remoteLog.lines, {"(GetEvents) - Buscando Pedidos IFOOD", "Falha ao buscar Pedidos do ifood.", "Error: *"});
+
+    // A merchant id cannot add header lines of its own.
+    Harness injected;
+    injected.state.merchantId = QStringLiteral("merchant-1\r\nX-Injected: 1");
+    QCOMPARE(QCoro::waitFor(getMarketplaceEvents(injected.ctx)), 0);
+    QVERIFY(injected.server.requests().isEmpty());
+    verifyLines(injected.remoteLog.lines, {"(GetEvents) - Buscando Pedidos IFOOD", "Falha ao buscar Pedidos do ifood.",
+                                           "Error: identificação da loja (merchantId) inválida"});
 }
 
 void TestIfoodSignIn::acknowledgment_data()

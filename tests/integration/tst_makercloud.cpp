@@ -60,8 +60,9 @@ void TestMakerCloud::login_data()
     QTest::newRow("200 instead of 201") << R"(200|{"token":"cloud-novo"})" << false << "cloud-antigo";
     QTest::newRow("201 []") << "201|[]" << false << "cloud-antigo";
     QTest::newRow("201 without token") << R"(201|{"user":1})" << false << "cloud-antigo";
+    QTest::newRow("201 token with a line break") << R"(201|{"token":"t\nX-Injected: 1"})" << false << "cloud-antigo";
     QTest::newRow("401") << R"(401|{"message":"senha inválida"})" << false << "cloud-antigo";
-    QTest::newRow("no answer in 10 s") << "delay:1500" << false << "cloud-antigo";
+    QTest::newRow("no answer in 10 s") << "silent" << false << "cloud-antigo";
     QTest::newRow("refused") << "refused" << false << "cloud-antigo";
 }
 
@@ -106,7 +107,7 @@ void TestMakerCloud::registration_data()
     QTest::newRow("200 []") << "200|[]" << false;
     QTest::newRow("201") << "201|{}" << false;
     QTest::newRow("500") << "500|erro" << false;
-    QTest::newRow("no answer") << "delay:1000" << false;
+    QTest::newRow("no answer") << "silent" << false;
     QTest::newRow("refused") << "refused" << false;
 }
 
@@ -164,7 +165,7 @@ void TestMakerCloud::ifoodConfig_data()
     QTest::newRow("merchant_id a number") << R"(200|{"cfg":[{"merchant_id":9}]})" << false << "antigo" << "unset"
                                           << "Erro ao buscar dados da loja";
     QTest::newRow("refused") << "refused" << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
-    QTest::newRow("no answer") << "delay:1000" << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
+    QTest::newRow("no answer") << "silent" << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
 }
 
 void TestMakerCloud::ifoodConfig()

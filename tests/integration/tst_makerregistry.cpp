@@ -96,7 +96,7 @@ void TestMakerRegistry::version_data()
     QTest::newRow("build number of two digits") << "1.0.3.12" << R"(200|[{"VERSAO_APP":"10311","URL_UPD":"x"}])"
                                                 << true << "10311" << "1.0.3.11" << false;
     QTest::newRow("404") << "1.0.3.5" << "404|[]" << false << "" << "unset" << false;
-    QTest::newRow("no answer in 10 s") << "1.0.3.5" << "delay:1500" << false << "" << "unset" << false;
+    QTest::newRow("no answer in 10 s") << "1.0.3.5" << "silent" << false << "" << "unset" << false;
     QTest::newRow("refused") << "1.0.3.5" << "refused" << false << "" << "unset" << false;
     QTest::newRow("200 []") << "1.0.3.5" << "200|[]" << false << "" << "unset" << false;
     QTest::newRow("200 not JSON") << "1.0.3.5" << "200|<html>" << false << "" << "unset" << false;
@@ -137,7 +137,7 @@ void TestMakerRegistry::versionReport_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("console");
     QTest::newRow("200") << "200|[]" << "postversaoappcliente OK";
-    QTest::newRow("no answer in 10 s") << "delay:1500" << "Timeout postversaoappcliente";
+    QTest::newRow("no answer in 10 s") << "silent" << "Timeout postversaoappcliente";
     QTest::newRow("500") << "500|erro" << "";
 }
 
@@ -168,7 +168,7 @@ void TestMakerRegistry::preRegistered_data()
                                           << QStringList{"D", "1", "MM42", "null"};
     QTest::newRow("[]") << "200|[]" << false << false << untouched;
     QTest::newRow("500") << "500|erro" << false << false << untouched;
-    QTest::newRow("no answer in 10 s") << "delay:1500" << false << true << untouched;
+    QTest::newRow("no answer in 10 s") << "silent" << false << true << untouched;
     QTest::newRow("refused") << "refused" << false << true << untouched;
     QTest::newRow("200 not JSON") << "200|oops" << false << true << untouched;
     QTest::newRow("cnpj a number") << R"(200|[{"codigo_mm":"MM42","cnpj":123,"descricao":"D"}])" << false << true
@@ -210,7 +210,7 @@ void TestMakerRegistry::registered_data()
     QTest::newRow("empty list spelled otherwise") << "200|[ ]" << 0 << untouched;
     QTest::newRow("500") << "500|erro" << 2 << untouched;
     QTest::newRow("404") << "404|[]" << 2 << untouched;
-    QTest::newRow("no answer in 10 s") << "delay:1500" << 2 << untouched;
+    QTest::newRow("no answer in 10 s") << "silent" << 2 << untouched;
     // A registry that cannot be reached or read is no proof of an unregistered workstation.
     QTest::newRow("refused") << "refused" << 2 << untouched;
     QTest::newRow("dropped") << "drop" << 2 << untouched;
@@ -249,7 +249,7 @@ void TestMakerRegistry::serverAuth_data()
     QTest::newRow("[]") << "200|[]" << false << "unset" << "unset";
     QTest::newRow("not JSON") << "200|x" << false << "unset" << "unset";
     QTest::newRow("password a number") << R"(200|[{"username":"u","password":1234}])" << false << "unset" << "unset";
-    QTest::newRow("no answer") << "delay:1000" << false << "unset" << "unset";
+    QTest::newRow("no answer") << "silent" << false << "unset" << "unset";
     QTest::newRow("refused") << "refused" << false << "unset" << "unset";
 }
 

@@ -177,6 +177,15 @@ ordered_json parse(const QString &body)
     return parseUtf8(body.toUtf8());
 }
 
+bool isHeaderSafe(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 ordered_json textOrNull(const QString &value)
 {
     if (value.isNull())

@@ -73,6 +73,10 @@ std::optional<QString> attempt(Read &&read)
     }
 }
 
+// A value that can go into a header line as it is: no line breaks or other control
+// characters (a token or id from outside must not add header lines of its own).
+bool isHeaderSafe(const QString &value);
+
 // The JSON text of a text that may be null (null QString -> JSON null).
 ordered_json textOrNull(const QString &value);
 ordered_json textOrNull(const std::optional<QString> &value);
