@@ -1,5 +1,7 @@
-// zelmo-ifood [--config FILE]: the counter app. Opens the window on the start-up screen,
+// zelmo-ifood [--config FILE] [--diagnose]: the counter app. Opens the window on the start-up screen,
 // or on a page that says what is wrong with the installation's settings file.
+
+#include "diagnose.h"
 
 #include "core/appstate.h"
 #include "core/context.h"
@@ -76,6 +78,8 @@ QString applyInstallSettings(const QString &file, zelmo::AppState &state, zelmo:
 int main(int argc, char *argv[])
 {
     zelmo::installRedactingMessageHandler();
+    if (zelmo::wantsDiagnose(argc, argv))
+        return zelmo::runDiagnoseMode(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvan"));

@@ -35,9 +35,13 @@ QCoro::Task<bool> saveOfflineData(PreferencesStore &preferences, CredentialStore
     storeText(preferences, QStringLiteral("codigoMM"), state.codigoMM);
     storeText(preferences, QStringLiteral("clienteCNPJ"), state.clienteCNPJ);
     storeText(preferences, QStringLiteral("deviceDescription"), state.deviceDescription);
-    bool ok = true;
-    ok = co_await credentials.write(kUser, state.userNameAuth.value_or(QString())) && ok;
-    ok = co_await credentials.write(kPassword, state.passwordAuth.value_or(QString())) && ok;
+    // Each awaited call on its own statement: temporaries inside a co_await expression
+    // that also holds && or ?: are mishandled by GCC 12.
+    const QString user = state.userNameAuth.value_or(QString());
+    const QString password = state.passwordAuth.value_or(QString());
+    const bool userWritten = co_await credentials.write(kUser, user);
+    const bool passwordWritten = co_await credentials.write(kPassword, password);
+    bool ok = userWritten && passwordWritten;
     storeText(preferences, QStringLiteral("hostName"), state.hostName);
     storeText(preferences, QStringLiteral("localName"), state.localName);
     storeText(preferences, QStringLiteral("port"), state.port);

@@ -66,7 +66,8 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
     checks << check(QStringLiteral("API na nuvem: configuração iFood da loja"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
         if (ctx.state.clienteCNPJ.isEmpty())
             co_return CheckOutcome::fail(QStringLiteral("CNPJ da loja desconhecido"));
-        co_return CheckOutcome::when(co_await getIfoodConfig(ctx) && ctx.state.merchantId && !ctx.state.merchantId->isEmpty());
+        const bool fetched = co_await getIfoodConfig(ctx);
+        co_return CheckOutcome::when(fetched && ctx.state.merchantId && !ctx.state.merchantId->isEmpty());
     });
     checks << check(QStringLiteral("Servidor local: conexão"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
         if (!ctx.state.hostName && !ctx.state.localName)
