@@ -4,6 +4,9 @@
 #include "core/records/localrowfields.h"
 #include "localserver/localserverlink.h"
 
+// Coroutines here await only named values: temporaries inside a co_await expression are
+// destroyed twice by this compiler (g++ 12).
+
 namespace zelmo {
 
 using nlohmann::ordered_json;
@@ -12,9 +15,28 @@ namespace {
 
 HttpRequest withJsonHeaders(const AppState &state, HttpRequest request)
 {
-    return request.header("Content-Type", "application/json")
+    request.header("Content-Type", "application/json")
         .header("Accept", "application/json")
         .header("authorization", localserver::authorizationValue(state));
+    return request;
+}
+
+// The submission: "IFOOD" + CNPJ names the terminal; the operator goes in the query, the
+// password as Base64, both form-encoded ("=" and "+" of the Base64 text percent-encoded).
+HttpRequest submissionRequest(const AppState &state, const ordered_json &cart)
+{
+    const QString encodedPassword = QString::fromLatin1(state.operatorPassword.toUtf8().toBase64());
+    registerSecret(state.operatorPassword);
+    registerSecret(encodedPassword);
+    registerSecret(formEncode(encodedPassword));
+    const QString base = localserver::url(
+        state, QStringLiteral("/func_ReceberPedido/C/") + encodePathSegment(QStringLiteral("IFOOD") + state.clienteCNPJ));
+    const QString url = base.isEmpty() ? QString()
+                                       : base + QStringLiteral("?cod_fun=") + formEncode(state.operatorCode)
+                                             + QStringLiteral("&senha=") + formEncode(encodedPassword);
+    HttpRequest request = withJsonHeaders(state, HttpRequest::post(url));
+    request.json(cart).withTimeout(timeouts::long15s, QStringLiteral("TimeOut!")).onTransportError(QStringLiteral("Error: "));
+    return request;
 }
 
 // The answer's "result" in its text form holds "777".
@@ -39,6 +61,12 @@ HttpRequest orderDocRequest(const AppState &state, const QString &orderId, const
     return request;
 }
 
+void printExchange(const QString &url, const HttpAnswer &answer)
+{
+    consoleLine(url);
+    consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
+}
+
 } // namespace
 
 QString cartId(const ordered_json &cart)
@@ -52,29 +80,17 @@ QString cartId(const ordered_json &cart)
 QCoro::Task<bool> DocumentoEletronico::enviarNFE(Context &ctx)
 {
     const ordered_json cart = ctx.state.pravikData.orderCart;
-    co_await ctx.log(QStringLiteral("Gerando Documento Eletrônico - ") + cartId(cart));
-
-    // The operator's password travels only here, Base64 in the "senha" query value.
-    const QString password = ctx.state.operatorPassword;
-    const QString encodedPassword = QString::fromLatin1(password.toUtf8().toBase64());
-    registerSecret(password);
-    registerSecret(encodedPassword);
-    registerSecret(formEncode(encodedPassword));
-    const QString base = localserver::url(
-        ctx.state, QStringLiteral("/func_ReceberPedido/C/") + encodePathSegment(QStringLiteral("IFOOD") + ctx.state.clienteCNPJ));
-    const QString url = base.isEmpty() ? QString()
-                                       : base + QStringLiteral("?cod_fun=") + formEncode(ctx.state.operatorCode)
-                                             + QStringLiteral("&senha=") + formEncode(encodedPassword);
-
-    co_await ctx.log(QStringLiteral("SEND BODY - ") + localserver::jsonText(cart));
-    const HttpAnswer answer = co_await ctx.http.send(withJsonHeaders(ctx.state, HttpRequest::post(url))
-                                                         .json(cart)
-                                                         .withTimeout(timeouts::long15s, QStringLiteral("TimeOut!"))
-                                                         .onTransportError(QStringLiteral("Error: ")));
+    const QString announce = QStringLiteral("Gerando Documento Eletrônico - ") + cartId(cart);
+    co_await ctx.log(announce);
+    const HttpRequest request = submissionRequest(ctx.state, cart);
+    const QString sent = QStringLiteral("SEND BODY - ") + localserver::jsonText(cart);
+    co_await ctx.log(sent);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
     if (answer.status == 200 && resultTextHas777(answer))
         co_return true;
-    const QString line = QStringLiteral("Falha ao gravar documento eletrônico - STATUSCODE: %1 -  BODY: ").arg(answer.status) + answer.body;
+    const QString line = QStringLiteral("Falha ao gravar documento eletrônico - STATUSCODE: %1 -  BODY: ").arg(answer.status)
+                         + answer.body;
     co_await ctx.log(line);
     co_return false;
 }
@@ -85,9 +101,9 @@ QCoro::Task<std::optional<CarrinhoNFE>> DocumentoEletronico::consultaNFE(Context
     if (!id)
         co_return std::nullopt;
     const QString url = localserver::url(ctx.state, encodePath(QStringLiteral("/func_ConsultarPedido/C/(id=")) + *id + QStringLiteral(")"));
-    const HttpAnswer answer = co_await ctx.http.send(withJsonHeaders(ctx.state, HttpRequest::get(url)));
-    consoleLine(url);
-    consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
+    const HttpRequest request = withJsonHeaders(ctx.state, HttpRequest::get(url));
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    printExchange(url, answer);
     if (answer.status != 200)
         co_return std::nullopt;
     try {
@@ -109,8 +125,7 @@ QCoro::Task<CarrinhoNFE> getNFEFromDoc(Context &ctx, QString document)
     const HttpRequest request = localserver::get(ctx.state, encodePath(QStringLiteral("/func_ConsultarPedido/C/nde.cod_vnd_nota = "))
                                                                 + *value + encodePath(QStringLiteral(" and status_envio = 'C'")));
     const HttpAnswer answer = co_await ctx.http.send(request);
-    consoleLine(request.url);
-    consoleLine(QStringLiteral("%1 %2").arg(answer.status).arg(answer.body));
+    printExchange(request.url, answer);
     if (answer.status != 200 || localserver::noRows(answer))
         co_return CarrinhoNFE{};
     try {
@@ -126,7 +141,8 @@ QCoro::Task<CarrinhoNFE> getNFEFromDoc(Context &ctx, QString document)
 
 QCoro::Task<void> postUpdateOrderDoc(Context &ctx, QString orderId, QString linkFlag, std::optional<QString> document)
 {
-    const HttpAnswer answer = co_await ctx.http.send(orderDocRequest(ctx.state, orderId, linkFlag, document));
+    const HttpRequest request = orderDocRequest(ctx.state, orderId, linkFlag, document);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status != 200 || localserver::writeOutcome(answer) == localserver::WriteOutcome::Written)
         co_return;
     const QString line = QStringLiteral("Erro ao atualizar o documento do Pedido\nSTATUS CODE  = %1\nRESPONSE BODY = ").arg(answer.status)

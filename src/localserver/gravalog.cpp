@@ -5,14 +5,24 @@
 
 namespace zelmo {
 
-QCoro::Task<void> GravaLog::fGravaLog(AppState &state, Http &http, QString message)
+namespace {
+
+HttpRequest logRequest(const AppState &state, const QString &message)
 {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["api"] = "ZelmoForIfood";
     body["msg"] = redact(message).toStdString();
-    const HttpAnswer answer = co_await http.send(localserver::post(state, QStringLiteral("/savelogapi"))
-                                                     .json(body)
-                                                     .withTimeout(timeouts::short5s, QStringLiteral("timeout")));
+    HttpRequest request = localserver::post(state, QStringLiteral("/savelogapi"));
+    request.json(body).withTimeout(timeouts::short5s, QStringLiteral("timeout"));
+    return request;
+}
+
+} // namespace
+
+QCoro::Task<void> GravaLog::fGravaLog(AppState &state, Http &http, QString message)
+{
+    const HttpRequest request = logRequest(state, message);
+    const HttpAnswer answer = co_await http.send(request);
     if (answer.status != 200)
         co_return;
     switch (localserver::writeOutcome(answer)) {

@@ -50,7 +50,8 @@ QCoro::Task<bool> warn(Context &ctx, QString message)
 QCoro::Task<bool> postLoginFunc(Context &ctx, QString code, QString password)
 {
     registerSecret(password);
-    const HttpAnswer answer = co_await ctx.http.send(loginRequest(ctx.state, code, password));
+    const HttpRequest request = loginRequest(ctx.state, code, password);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     // The status only: the answer carries the operator's password.
     consoleLine(QStringLiteral("postLoginFunc status: %1").arg(answer.status));
     if (answer.status != 200)

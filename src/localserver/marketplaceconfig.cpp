@@ -55,11 +55,11 @@ nlohmann::ordered_json configRow(const std::optional<QString> &codBrand, const s
 
 QCoro::Task<bool> GetMarketPlaceConfig::getMarketplaceConfig(Context &ctx)
 {
-    co_await ctx.log(QStringLiteral("Buscando config Local - MarketplaceConfig"));
-    const HttpAnswer answer = co_await ctx.http.send(
-        localserver::get(ctx.state, encodePath(QStringLiteral("/func_GetMarketplaceConfig/T/*/(api='ifood')")))
-            .withTimeout(timeouts::medium10s, QStringLiteral("TimeOut!"))
-            .onTransportError(QStringLiteral("Error: ")));
+    const QString announce = QStringLiteral("Buscando config Local - MarketplaceConfig");
+    co_await ctx.log(announce);
+    HttpRequest request = localserver::get(ctx.state, encodePath(QStringLiteral("/func_GetMarketplaceConfig/T/*/(api='ifood')")));
+    request.withTimeout(timeouts::medium10s, QStringLiteral("TimeOut!")).onTransportError(QStringLiteral("Error: "));
+    const HttpAnswer answer = co_await ctx.http.send(request);
     consoleLine(QStringLiteral("body getMarketplaceConfig: ") + answer.body);
     if (answer.status != 200) {
         if (answer.status == 500)
@@ -68,12 +68,15 @@ QCoro::Task<bool> GetMarketPlaceConfig::getMarketplaceConfig(Context &ctx)
     }
     const ConfigRead read = readConfig(answer);
     if (!read.readable) {
-        co_await ctx.log(QStringLiteral("Error: ") + read.error);
+        const QString line = QStringLiteral("Error: ") + read.error;
+        co_await ctx.log(line);
         co_return false;
     }
     if (!read.hasOperationType) {
         // No configuration for iFood yet: kitchen tickets, whatever the write answers.
-        co_await PostMarktPlaceConfig::postConfig(ctx, std::nullopt, QStringLiteral("C"));
+        const std::optional<QString> noBrand;
+        const std::optional<QString> kitchenTickets = QStringLiteral("C");
+        co_await PostMarktPlaceConfig::postConfig(ctx, noBrand, kitchenTickets);
         ctx.state.brandCode = QString();
         ctx.state.operationType = QStringLiteral("C");
         co_return true;

@@ -66,7 +66,8 @@ QCoro::Task<bool> postMarketplaceProdutoLocal(Context &ctx, QString id, QString 
 QCoro::Task<void> postUpdateCodPdv(Context &ctx, QString orderId, QString lineId, QString code,
                                    std::optional<QString> parentLineId, QString itemCode)
 {
-    co_await ctx.log(QStringLiteral("-Atualizando código na base de dados local."));
+    const QString announce = QStringLiteral("-Atualizando código na base de dados local.");
+    co_await ctx.log(announce);
     HttpRequest request = localserver::post(ctx.state, QStringLiteral("/func_PostMarketplacePedidosItens/T"));
     request.json(codPdvRows(orderId, lineId, code, parentLineId, itemCode));
     const HttpAnswer answer = co_await ctx.http.send(std::move(request));

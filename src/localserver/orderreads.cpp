@@ -29,15 +29,16 @@ QString searchDateText(AppState &state)
 
 QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx)
 {
-    co_await ctx.log(QStringLiteral("Buscando  Pedidos da Base Local"));
+    const QString announce = QStringLiteral("Buscando  Pedidos da Base Local");
+    co_await ctx.log(announce);
     const auto day = localserver::filterValue(searchDateText(ctx.state));
     if (!day)
         co_return false;
     const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(data = ")) + *day
                          + encodePath(QStringLiteral(" and order_status in ('PLC', 'CFM', 'PRS', 'RTP', 'DSP', 'CON', 'CAN'))"));
-    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, path)
-                                                         .withTimeout(timeouts::medium10s, QStringLiteral("Timeout"))
-                                                         .onTransportError(QStringLiteral("error: ")));
+    HttpRequest request = localserver::get(ctx.state, path);
+    request.withTimeout(timeouts::medium10s, QStringLiteral("Timeout")).onTransportError(QStringLiteral("error: "));
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status != 200)
         co_return false;
 
@@ -60,7 +61,8 @@ QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx)
         error = QString::fromStdString(e.what());
     }
     if (!error.isEmpty()) {
-        co_await ctx.log(QStringLiteral("Error ao buscar pedidos do banco de dados local: ") + error);
+        const QString line = QStringLiteral("Error ao buscar pedidos do banco de dados local: ") + error;
+        co_await ctx.log(line);
         co_return false;
     }
     MarketPlaceData &data = ctx.state.marketPlaceData;
@@ -80,7 +82,8 @@ QCoro::Task<bool> GetOrderItems::getOrdersItems(Context &ctx, OrderBase order)
     const auto path = itemsFilterPath(order.order_id, QStringLiteral(") order by item_id_principal"));
     if (!path)
         co_return false;
-    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, *path));
+    const HttpRequest request = localserver::get(ctx.state, *path);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status != 200)
         co_return false;
     if (localserver::noRows(answer)) {
@@ -106,7 +109,8 @@ QCoro::Task<void> GetOrderItems::getOrdersItemsOptions(Context &ctx, OrderBase o
     const auto path = itemsFilterPath(order.order_id, QStringLiteral(" and item_id_principal <> 'NULL')"));
     if (!path)
         co_return;
-    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, *path));
+    const HttpRequest request = localserver::get(ctx.state, *path);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status != 200 || localserver::noRows(answer))
         co_return;
     QList<OrderItensBase> items = ctx.state.marketPlaceData.orderItems;
@@ -133,7 +137,8 @@ QCoro::Task<std::optional<OrderPgtoBase>> GetOrderPgto::getOrderPgto(Context &ct
         co_return std::nullopt;
     const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidosPgto/T/*/(api='ifood' and order_id = ")) + *id
                          + QStringLiteral(")");
-    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, path));
+    const HttpRequest request = localserver::get(ctx.state, path);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status != 200 || localserver::noRows(answer))
         co_return std::nullopt;
     try {

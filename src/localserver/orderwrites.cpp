@@ -3,6 +3,9 @@
 #include "core/records/localorderrows.h"
 #include "localserver/localserverlink.h"
 
+// Coroutines here await only named values: temporaries inside a co_await expression are
+// destroyed twice by this compiler (g++ 12).
+
 namespace zelmo {
 
 using nlohmann::ordered_json;
@@ -42,60 +45,67 @@ QString failureOnTheWay(const HttpAnswer &answer)
     return QString();
 }
 
-QCoro::Task<bool> postLine(Context &ctx, QString lineId, bool option, ordered_json row)
+// The remote-log line for the answer to one item or option row.
+QString lineOutcome(const HttpAnswer &answer, const QString &kind, const QString &lineId)
 {
-    const QString kind = option ? QStringLiteral("OPTION ITEM") : QStringLiteral("ITEM");
-    const HttpAnswer answer = co_await ctx.http.send(
-        postRow(ctx.state, itemsPath, row).withTimeout(timeouts::medium10s, QStringLiteral("timeout")));
-    if (answer.status != 200) {
-        const QString line = QStringLiteral("StatusCode: %1. Resposta do Servidor: ").arg(answer.status) + answer.body;
-        co_await ctx.log(line);
-        co_return false;
-    }
+    if (answer.status != 200)
+        return QStringLiteral("StatusCode: %1. Resposta do Servidor: ").arg(answer.status) + answer.body;
     switch (localserver::writeOutcome(answer)) {
     case localserver::WriteOutcome::Written:
-        co_await ctx.log(kind + QStringLiteral(" \"") + lineId + QStringLiteral("\" GRAVADO COM SUCESSO. Resposta do Servidor: ")
-                         + answer.body);
-        co_return true;
+        return kind + QStringLiteral(" \"") + lineId + QStringLiteral("\" GRAVADO COM SUCESSO. Resposta do Servidor: ") + answer.body;
     case localserver::WriteOutcome::Refused:
-        co_await ctx.log(QStringLiteral("Resposta do Servidor: ") + answer.body);
-        co_return false;
+        return QStringLiteral("Resposta do Servidor: ") + answer.body;
     case localserver::WriteOutcome::Unreadable:
         break;
     }
-    co_await ctx.log(QStringLiteral("FALHA AO GRAVAR ") + kind + QStringLiteral(": \"") + lineId
-                     + QStringLiteral("\". ERROR: resposta ilegível: ") + answer.body);
-    co_return false;
+    return QStringLiteral("FALHA AO GRAVAR ") + kind + QStringLiteral(": \"") + lineId
+           + QStringLiteral("\". ERROR: resposta ilegível: ") + answer.body;
+}
+
+QCoro::Task<bool> postLine(Context &ctx, QString lineId, QString kind, ordered_json row)
+{
+    HttpRequest request = postRow(ctx.state, itemsPath, row);
+    request.withTimeout(timeouts::medium10s, QStringLiteral("timeout"));
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    const QString line = lineOutcome(answer, kind, lineId);
+    co_await ctx.log(line);
+    co_return localserver::written(answer);
+}
+
+QCoro::Task<void> warn(Context &ctx, QString message)
+{
+    if (ctx.dialogs)
+        co_await ctx.dialogs->warning(message);
 }
 
 } // namespace
 
 QCoro::Task<bool> postMarketplacePedidos(Context &ctx, MarketPlaceEvents event, MarketplaceOrder order)
 {
-    co_await ctx.log(QStringLiteral("Gravando pedido de NUMERO ") + order.displayId.value_or(QString()) + QStringLiteral(" / ID ")
-                     + order.id.value_or(QString()));
+    const QString announce = QStringLiteral("Gravando pedido de NUMERO ") + order.displayId.value_or(QString())
+                             + QStringLiteral(" / ID ") + order.id.value_or(QString());
+    co_await ctx.log(announce);
     if (!order.createdAt || order.createdAt->isEmpty()) {
-        co_await ctx.log(QStringLiteral("Falha ao gravar pedido. ERROR: pedido sem data de criação"));
+        const QString line = QStringLiteral("Falha ao gravar pedido. ERROR: pedido sem data de criação");
+        co_await ctx.log(line);
         co_return false;
     }
-    const ordered_json row = LocalOrderRows::orderRow(order, event.code.value_or(QString()));
-    const HttpAnswer answer = co_await ctx.http.send(orderRowRequest(ctx.state, row));
-    if (localserver::written(answer)) {
-        co_await ctx.log(QStringLiteral("Gravado com sucesso."));
-        co_return true;
-    }
-    co_await ctx.log(QStringLiteral("Falha ao gravar pedido. ERROR: ") + answer.body);
-    co_return false;
+    const HttpRequest request = orderRowRequest(ctx.state, LocalOrderRows::orderRow(order, event.code.value_or(QString())));
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    const bool written = localserver::written(answer);
+    const QString line = written ? QStringLiteral("Gravado com sucesso.") : QStringLiteral("Falha ao gravar pedido. ERROR: ") + answer.body;
+    co_await ctx.log(line);
+    co_return written;
 }
 
 QCoro::Task<bool> postOrderPgto(Context &ctx, MarketplaceOrder order)
 {
-    const HttpAnswer answer = co_await ctx.http.send(
-        postRow(ctx.state, QStringLiteral("/func_PostMarketplacePedidosPgto/T"), LocalOrderRows::paymentRow(order)));
+    const HttpRequest request = postRow(ctx.state, QStringLiteral("/func_PostMarketplacePedidosPgto/T"), LocalOrderRows::paymentRow(order));
+    const HttpAnswer answer = co_await ctx.http.send(request);
     const QString error = failureOnTheWay(answer);
     if (!error.isEmpty()) {
-        if (ctx.dialogs)
-            co_await ctx.dialogs->warning(paymentWriteFailedMessage + error);
+        const QString message = paymentWriteFailedMessage + error;
+        co_await warn(ctx, message);
         co_return false;
     }
     co_return localserver::written(answer);
@@ -104,45 +114,49 @@ QCoro::Task<bool> postOrderPgto(Context &ctx, MarketplaceOrder order)
 QCoro::Task<bool> postMarketplacePedidosItens(Context &ctx, MarketPlaceEvents event, QString orderId,
                                               MarketPlaceOrderItens item)
 {
-    return postLine(ctx, item.uniqueId, false, LocalOrderRows::itemRow(event.code.value_or(QString()), orderId, item));
+    return postLine(ctx, item.uniqueId, QStringLiteral("ITEM"),
+                    LocalOrderRows::itemRow(event.code.value_or(QString()), orderId, item));
 }
 
 QCoro::Task<bool> postMarketplaceOptionItens(Context &ctx, QString orderId, MarketPlaceOrderItens item,
                                              MarketPlaceItemOptions option)
 {
-    return postLine(ctx, option.id.value_or(QString()), true, LocalOrderRows::optionRow(orderId, item, option));
+    return postLine(ctx, option.id.value_or(QString()), QStringLiteral("OPTION ITEM"),
+                    LocalOrderRows::optionRow(orderId, item, option));
 }
 
 QCoro::Task<bool> updateMarketplacePedidos(Context &ctx, MarketPlaceEvents event)
 {
     const QString orderId = event.orderId.value_or(QString());
     const QString code = event.code.value_or(QString());
-    co_await ctx.log(QStringLiteral("Atualizando status do pedido ") + orderId + QStringLiteral(" para ") + code);
-    const HttpAnswer answer = co_await ctx.http.send(
-        postRow(ctx.state, ordersPath, LocalOrderRows::statusRow(orderId, code, event.cancelOrigin)));
+    const QString announce = QStringLiteral("Atualizando status do pedido ") + orderId + QStringLiteral(" para ") + code;
+    co_await ctx.log(announce);
+    const HttpRequest request = postRow(ctx.state, ordersPath, LocalOrderRows::statusRow(orderId, code, event.cancelOrigin));
+    const HttpAnswer answer = co_await ctx.http.send(request);
     const QString error = failureOnTheWay(answer);
     if (!error.isEmpty()) {
-        co_await ctx.log(QStringLiteral("Falha ao atualizar pedido. ERROR: ") + error);
-        if (ctx.dialogs)
-            co_await ctx.dialogs->warning(statusWriteFailedMessage + error);
+        const QString line = QStringLiteral("Falha ao atualizar pedido. ERROR: ") + error;
+        co_await ctx.log(line);
+        const QString message = statusWriteFailedMessage + error;
+        co_await warn(ctx, message);
         co_return false;
     }
     if (!localserver::written(answer))
         co_return false;
-    co_await ctx.log(QStringLiteral("Atualizando com sucesso"));
+    const QString line = QStringLiteral("Atualizando com sucesso");
+    co_await ctx.log(line);
     co_return true;
 }
 
 QCoro::Task<bool> postUpdateOrderStatus(Context &ctx, QString orderId, QString status)
 {
-    const HttpAnswer answer = co_await ctx.http.send(postRow(ctx.state, ordersPath, LocalOrderRows::statusRow(orderId, status)));
-    if (answer.status == 200) {
-        if (localserver::writeOutcome(answer) == localserver::WriteOutcome::Written)
-            co_return true;
-        co_await ctx.log(QStringLiteral("Error - body: ") + answer.body);
-        co_return false;
-    }
-    const QString line = QStringLiteral("Error - statusCode: %1, body: ").arg(answer.status) + answer.body;
+    const HttpRequest request = postRow(ctx.state, ordersPath, LocalOrderRows::statusRow(orderId, status));
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    if (localserver::written(answer))
+        co_return true;
+    const QString line = answer.status == 200
+                             ? QStringLiteral("Error - body: ") + answer.body
+                             : QStringLiteral("Error - statusCode: %1, body: ").arg(answer.status) + answer.body;
     co_await ctx.log(line);
     co_return false;
 }

@@ -8,10 +8,12 @@ namespace zelmo {
 
 QCoro::Task<bool> postGravaComanda(Context &ctx, nlohmann::ordered_json ticket)
 {
-    const HttpAnswer answer =
-        co_await ctx.http.send(localserver::post(ctx.state, QStringLiteral("/func_InserirComanda/T")).json(ticket));
+    HttpRequest request = localserver::post(ctx.state, QStringLiteral("/func_InserirComanda/T"));
+    request.json(ticket);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.substitute) {
-        co_await ctx.log(QStringLiteral("Error Exception! Falha ao gravar comanda! Error: ") + answer.body);
+        const QString line = QStringLiteral("Error Exception! Falha ao gravar comanda! Error: ") + answer.body;
+        co_await ctx.log(line);
         co_return false;
     }
     if (answer.status != 200)
@@ -28,7 +30,8 @@ QCoro::Task<bool> postGravaComanda(Context &ctx, nlohmann::ordered_json ticket)
     case localserver::WriteOutcome::Unreadable:
         break;
     }
-    co_await ctx.log(QStringLiteral("Error Exception! Falha ao gravar comanda! Error: resposta ilegível: ") + answer.body);
+    const QString line = QStringLiteral("Error Exception! Falha ao gravar comanda! Error: resposta ilegível: ") + answer.body;
+    co_await ctx.log(line);
     co_return false;
 }
 
@@ -57,7 +60,8 @@ QCoro::Task<QString> getOrderDoc(Context &ctx, QString orderId)
     if (!id)
         co_return QString();
     const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(order_Id=")) + *id + QStringLiteral(")");
-    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, path));
+    const HttpRequest request = localserver::get(ctx.state, path);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status != 200)
         co_return QString();
     try {

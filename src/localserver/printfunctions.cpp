@@ -14,7 +14,8 @@ QString seg(const QString &value)
 
 QCoro::Task<bool> print(Context &ctx, QString path)
 {
-    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, path));
+    const HttpRequest request = localserver::get(ctx.state, path);
+    const HttpAnswer answer = co_await ctx.http.send(request);
     co_return answer.status == 200 && !localserver::noRows(answer);
 }
 

@@ -30,9 +30,10 @@ QCoro::Task<bool> printOrder(Context &ctx, OrderBase &order, QString kind)
     }
     if (ctx.state.selectedPrinterName.value_or(QString()).isEmpty())
         co_return co_await tell(ctx, printNoPrinterMessage, false);
-    const bool sent = co_await PrintFunctions::getImprimirPedidoMarketPlace(
-        ctx, ctx.state.selectedPrinterPort.value_or(QString()), order.order_id);
-    co_return co_await tell(ctx, sent ? printCopySentMessage : printCopyFailedMessage, sent);
+    const QString printerPort = ctx.state.selectedPrinterPort.value_or(QString());
+    const bool sent = co_await PrintFunctions::getImprimirPedidoMarketPlace(ctx, printerPort, order.order_id);
+    const QString message = sent ? printCopySentMessage : printCopyFailedMessage;
+    co_return co_await tell(ctx, message, sent);
 }
 
 } // namespace zelmo::Functions

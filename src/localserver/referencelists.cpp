@@ -14,9 +14,9 @@ QCoro::Task<bool> loadList(Context &ctx, QString path, QString logLine, QList<Re
 {
     if (!logLine.isEmpty())
         co_await ctx.log(logLine);
-    const HttpAnswer answer = co_await ctx.http.send(localserver::get(ctx.state, encodePath(path))
-                                                         .withTimeout(timeouts::medium10s, QStringLiteral("TimeOut!"))
-                                                         .onTransportError(QStringLiteral("Error: ")));
+    HttpRequest request = localserver::get(ctx.state, encodePath(path));
+    request.withTimeout(timeouts::medium10s, QStringLiteral("TimeOut!")).onTransportError(QStringLiteral("Error: "));
+    const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status == 500)
         co_await ctx.log(answer.body);
     if (answer.status != 200)
@@ -33,7 +33,8 @@ QCoro::Task<bool> loadList(Context &ctx, QString path, QString logLine, QList<Re
         }
     }
     if (!error.isEmpty()) {
-        co_await ctx.log(QStringLiteral("Error: ") + error);
+        const QString line = QStringLiteral("Error: ") + error;
+        co_await ctx.log(line);
         co_return false;
     }
     ctx.state.pravikData.*list = std::move(loaded);

@@ -1,0 +1,203 @@
+// The link to the local server: the probe of its two addresses, its version check and the
+// remote log, against a recording loopback server.
+
+#include "localserver/connectionaddress.h"
+#include "localserver/gravalog.h"
+#include "localserver/localserverlink.h"
+#include "tst_localharness.h"
+
+#include <QElapsedTimer>
+
+using namespace zelmo;
+using namespace zelmo::test;
+
+namespace {
+// How one probed address answers: a status, or one of these.
+constexpr int late = -1;
+constexpr int dropped = -2;
+
+ServerResponse probeAnswer(int kind)
+{
+    if (kind == late)
+        return RecordingServer::delayed(RecordingServer::text("online"), 1500);
+    if (kind == dropped)
+        return RecordingServer::dropped();
+    return RecordingServer::text("online", kind);
+}
+} // namespace
+
+class LocalLinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void probe_data()
+    {
+        QTest::addColumn<QString>("host");    // "<unset>" for no value
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<int>("hostAnswer");
+        QTest::addColumn<int>("localAnswer");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("host answers") << "localhost" << "127.0.0.1" << 200 << 200 << "localhost" << 1;
+        QTest::newRow("host refuses the credentials: local tried") << "localhost" << "127.0.0.1" << 401 << 200 << "127.0.0.1" << 2;
+        QTest::newRow("host too slow: local tried") << "localhost" << "127.0.0.1" << late << 200 << "127.0.0.1" << 2;
+        // (the HTTP client itself resends a GET once on a dropped connection, so the count varies)
+        QTest::newRow("host drops the connection: local tried") << "localhost" << "127.0.0.1" << dropped << 200 << "127.0.0.1" << -1;
+        QTest::newRow("host empty: one request to local") << "" << "127.0.0.1" << 200 << 200 << "127.0.0.1" << 1;
+        QTest::newRow("host unset: one request to local") << "<unset>" << "127.0.0.1" << 200 << 200 << "127.0.0.1" << 1;
+        QTest::newRow("neither answers 200") << "localhost" << "127.0.0.1" << 500 << 404 << "" << 2;
+        QTest::newRow("host fails, local unset") << "localhost" << "<unset>" << 503 << 200 << "" << 1;
+        QTest::newRow("no address at all") << "" << "" << 200 << 200 << "" << 0;
+        QTest::newRow("host that would carry a path is never asked")
+            << "localhost/x?y=" << "127.0.0.1" << 200 << 200 << "127.0.0.1" << 1;
+    }
+    void probe()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, local);
+        QFETCH(int, hostAnswer);
+        QFETCH(int, localAnswer);
+        QFETCH(QString, chosen);
+        QFETCH(int, requests);
+        LocalHarness h;
+        const auto value = [](const QString &v) { return v == "<unset>" ? std::nullopt : std::optional<QString>(v); };
+        h.state.hostName = value(host);
+        h.state.localName = value(local);
+        h.state.serverAddress.clear();
+        h.server.setHandler([&](const ServerRequest &request) {
+            return probeAnswer(request.header("Host").startsWith("localhost") ? hostAnswer : localAnswer);
+        });
+
+        QCOMPARE(h.run(getConnectionAddress(h.ctx)), chosen);
+        if (requests >= 0)
+            QCOMPARE(h.requestCount(), requests);
+        for (const ServerRequest &request : h.server.requests())
+            QVERIFY(isLocalRequest(request, "GET", "/echostring/online"));
+        if (requests == 2 || requests < 0) {
+            QVERIFY(h.server.requests().first().header("Host").startsWith("localhost:"));
+            QVERIFY(h.server.requests().last().header("Host").startsWith("127.0.0.1:"));
+        }
+        QVERIFY(h.state.serverAddress.isEmpty());   // the caller stores the choice
+    }
+
+    void version_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("recent");
+        QTest::addColumn<QString>("console");
+        QTest::newRow("2.5.6.5 exactly") << int(Reply::Answer) << QByteArray(R"({"result":["2565"]})") << 200 << true
+                                         << "KXServer05 version: 2565";
+        QTest::newRow("one below") << int(Reply::Answer) << QByteArray(R"({"result":["2564"]})") << 200 << false
+                                   << "KXServer05 version: 2564";
+        QTest::newRow("newer") << int(Reply::Answer) << QByteArray(R"({"result":["2600","x"]})") << 200 << true
+                               << "KXServer05 version: 2600";
+        QTest::newRow("much older") << int(Reply::Answer) << QByteArray(R"({"result":["2500"]})") << 200 << false
+                                    << "KXServer05 version: 2500";
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray(R"({"result":["2600"]})") << 500 << false << "";
+        QTest::newRow("no answer in 5 s") << int(Reply::Late) << QByteArray(R"({"result":["2600"]})") << 200 << false << "";
+        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << "";
+        QTest::newRow("dotted version is not a whole number") << int(Reply::Answer) << QByteArray(R"({"result":["2.5.6.5"]})")
+                                                              << 200 << false << "";
+        QTest::newRow("empty result") << int(Reply::Answer) << QByteArray(R"({"result":[]})") << 200 << false << "";
+        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("2565") << 200 << false << "";
+    }
+    void version()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, recent);
+        QFETCH(QString, console);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(h.run(getKxServerVersion(h.ctx)), recent);
+        QVERIFY(clock.elapsed() < 1000);
+        if (Reply(reply) != Reply::Refused)
+            QVERIFY(isLocalRequest(h.last(), "GET", "/getserverversion"));
+        if (!console.isEmpty())
+            QVERIFY2(h.console.contains(console), qPrintable(h.console.join('\n')));
+    }
+
+    void remoteLog_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("console");   // the line it prints, "" for none
+        QTest::newRow("written") << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 200 << "Log Gravado com sucesso";
+        QTest::newRow("not written") << int(Reply::Answer) << QByteArray(R"({"result":["0"]})") << 200 << "";
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 500 << "";
+        QTest::newRow("no answer in 5 s") << int(Reply::Late) << QByteArray(R"({"result":["777"]})") << 200 << "";
+        QTest::newRow("connection dropped") << int(Reply::Dropped) << QByteArray() << 200 << "";
+        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << "";
+        QTest::newRow("answer without a result list") << int(Reply::Answer) << QByteArray(R"({"ok":true})") << 200 << "Error: ";
+        QTest::newRow("answer not JSON") << int(Reply::Answer) << QByteArray("gravado") << 200 << "Error: ";
+    }
+    void remoteLog()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, console);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        GravaLog log(h.state, h.http);
+        h.ctx.remoteLog = &log;
+        const AppState before = h.state;
+        QElapsedTimer clock;
+        clock.start();
+        h.run(h.ctx.log(QStringLiteral("Endereço de acesso: 127.0.0.1")));
+        QVERIFY(clock.elapsed() < 1000);   // bounded by the (scaled) 5 s
+        if (Reply(reply) != Reply::Refused) {
+            QVERIFY(isLocalRequest(h.last(), "POST", "/savelogapi"));
+            QCOMPARE(bodyText(h.last()), QString(R"({"api":"ZelmoForIfood","msg":"Endereço de acesso: 127.0.0.1"})"));
+            QCOMPARE(h.last().header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
+        }
+        const bool printed = std::any_of(h.console.begin(), h.console.end(),
+                                         [&](const QString &line) { return !console.isEmpty() && line.startsWith(console); });
+        QCOMPARE(printed, !console.isEmpty());
+        if (console.isEmpty())
+            QVERIFY(!h.console.contains("Log Gravado com sucesso"));
+        QCOMPARE(h.state.serverAddress, before.serverAddress);
+    }
+
+    void remoteLogNeverCarriesTheCredentials()
+    {
+        LocalHarness h;
+        h.reply(Reply::Answer, R"({"result":["777"]})");
+        h.run(GravaLog::fGravaLog(h.ctx, QStringLiteral("credenciais %1:%2").arg(localUser, localPassword)));
+        QVERIFY(!bodyText(h.last()).contains(localPassword));
+        QVERIFY(!bodyText(h.last()).contains(localUser));
+    }
+
+    void baseAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("ip and port") << "192.168.0.10" << "211" << "http://192.168.0.10:211/datasnap/rest/TZelmoFood";
+        QTest::newRow("machine name") << "SERVIDOR_PDV" << "8080" << "http://SERVIDOR_PDV:8080/datasnap/rest/TZelmoFood";
+        QTest::newRow("ipv6") << "[::1]" << "211" << "http://[::1]:211/datasnap/rest/TZelmoFood";
+        QTest::newRow("address with a path") << "srv/evil" << "211" << "";
+        QTest::newRow("address with a user") << "user@srv" << "211" << "";
+        QTest::newRow("address with a port of its own") << "srv:99" << "211" << "";
+        QTest::newRow("port with a path") << "srv" << "211/x" << "";
+        QTest::newRow("no port") << "srv" << "" << "";
+        QTest::newRow("no address") << "" << "211" << "";
+    }
+    void baseAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QFETCH(QString, base);
+        AppState state;
+        state.port = port;
+        QCOMPARE(localserver::baseAddressFor(state, address), base);
+    }
+};
+
+QTEST_GUILESS_MAIN(LocalLinkTest)
+#include "tst_locallink.moc"
