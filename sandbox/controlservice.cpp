@@ -36,7 +36,9 @@ Json ControlService::endpoints()
         "scheduled: bool, cpf: bool, discount: bool, deliveredBy: IFOOD|MERCHANT} -> {orderId, displayId}",
         "POST /orders/{orderId}/cancel {origin: CONSUMER|RESTAURANT|SCHEDULER|CONSUMER_VIA_OPERATION}",
         "POST /orders/{orderId}/conclude",
-        "POST /faults {service: local|ifood|registry|cloud, pathPrefix, status, delayMs, drop, body, count (0 = until cleared)}",
+        "POST /faults {service: local|ifood|registry|cloud, pathPrefix, status, delayMs, drop, body, count (0 = until cleared)}"
+        " - a late answer (delayMs alone) is still served; a dropped request may be resent by the client"
+        " (Qt resends twice), so drop with count 0 or 3 and more to be sure it is seen",
         "GET /faults, DELETE /faults",
         "POST /ifood/expire-token",
         "POST /devices {id, cnpj, descricao, status: P|T}, POST /devices/{id}/activate",

@@ -270,10 +270,12 @@ Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime 
     }
     const qint64 amount = subTotal + deliveryFee + additionalFees - benefitTotal;
 
+    // Four digits, as iFood shows them; five once the four-digit numbers run short.
     QString displayId;
+    int attempts = 0;
     do
-        displayId = QString::number(1000 + roll(9000));
-    while (store.displayIdTaken(displayId));
+        displayId = QString::number(++attempts < 200 ? 1000 + roll(9000) : 10000 + roll(90000));
+    while (store.displayIdTaken(displayId) && attempts < 100000);
 
     Json customer = {{"id", str(newUuid())},
                      {"name", str(QStringLiteral("%1 %2").arg(QString::fromUtf8(pick(firstNames)),
