@@ -194,6 +194,9 @@ void loadDemoCatalog(IfoodStore &ifood)
                                        {"sequence", optionIndex},
                                        {"index", optionIndex},
                                        {"imagePath", ""},
+                                       {"serving", "SERVES_1"},
+                                       {"dietaryRestrictions", Json::array()},
+                                       {"hasOptionGroups", false},
                                        {"price", price(o.cents)},
                                        {"contextModifiers",
                                         contextModifier(QStringLiteral("option:") + optionKey, o.cents, o.code)}};
