@@ -9,6 +9,7 @@
 #include "support/recordingserver.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QtTest>
 
 namespace zelmo::test {
@@ -113,6 +114,21 @@ inline bool isLocalRequest(const ServerRequest &request, const QByteArray &metho
 inline QString bodyText(const ServerRequest &request)
 {
     return QString::fromUtf8(request.body);
+}
+
+// A JSON fixture of tests/data/local, as the local server would send it.
+inline QByteArray localFixture(const QString &name)
+{
+    QFile file(QStringLiteral(ZELMO_TEST_DATA_DIR "/local/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// Some line starts with `start`.
+inline bool anyStartsWith(const QStringList &lines, const QString &start)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(start); });
 }
 
 } // namespace zelmo::test

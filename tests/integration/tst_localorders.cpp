@@ -1,0 +1,494 @@
+// The local order store against a recording loopback server: the rows written at intake
+// and on later events, the day's order lists, one order's items with their options, and
+// its payment row.
+
+#include "localserver/orderreads.h"
+#include "localserver/orderwrites.h"
+#include "tst_localharness.h"
+
+#include <ctime>
+
+using namespace zelmo;
+using namespace zelmo::test;
+using nlohmann::ordered_json;
+
+namespace {
+
+MarketplaceOrder deliveryOrder()
+{
+    return MarketplaceOrder::fromJson(ordered_json::parse(localFixture("ifood_order_delivery.json").toStdString()));
+}
+
+MarketPlaceEvents pollEvent(const QString &code, const QString &orderId = "7f3c1e2a-1b2c-4d5e-8f90-123456789abc",
+                        const QString &cancelOrigin = {})
+{
+    MarketPlaceEvents e;
+    e.id = "ev-1";
+    e.code = code;
+    e.orderId = orderId;
+    e.cancelOrigin = cancelOrigin;
+    return e;
+}
+
+QString compact(const QByteArray &json)
+{
+    return QString::fromStdString(ordered_json::parse(json.toStdString()).dump());
+}
+
+OrderBase orderWithId(const QString &id)
+{
+    OrderBase order;
+    order.order_id = id;
+    return order;
+}
+
+const QByteArray written = R"({"result":["777"]})";
+const QByteArray refused = R"({"result":["0"]})";
+
+const QByteArray itemRows = R"([
+  {"id":"1","api":"ifood","order_id":"o-1","item_id":"line-1","cod_pdv":"1020","descricao":"X-Burguer","quantidade":"2",
+   "vlr_preco_unitario":"24.9","vlr_preco_total":"49.8","obs":"sem cebola","item_id_principal":null,"item_code":"cat-item-9"},
+  {"id":"2","item_id":"opt-3","item_id_principal":"line-1","descricao":"Bacon"},
+  {"id":"3","api":"ifood","order_id":"o-1","item_id":"line-2","descricao":"Suco","quantidade":"1","item_code":"cat-item-4"}
+])";
+const QByteArray optionRows = R"([
+  {"id":"2","item_id":"opt-3","item_id_principal":"line-1","descricao":"Bacon","quantidade":"6"},
+  {"id":"7","item_id":"opt-9","item_id_principal":"ghost","descricao":"Sem dono"},
+  {"id":"4","item_id":"opt-4","item_id_principal":"line-1","descricao":"Cheddar"}
+])";
+
+} // namespace
+
+class LocalOrdersTest : public QObject {
+    Q_OBJECT
+public:
+    LocalOrdersTest()
+    {
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+    }
+
+private slots:
+    void orderRowWrite_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("outcome");   // the remote-log line after the announcement
+        QTest::newRow("written") << int(Reply::Answer) << written << 200 << true << "Gravado com sucesso.";
+        QTest::newRow("refused") << int(Reply::Answer) << refused << 200 << false
+                                 << R"(Falha ao gravar pedido. ERROR: {"result":["0"]})";
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("falhou") << 500 << false
+                                      << "Falha ao gravar pedido. ERROR: falhou";
+        QTest::newRow("no answer in 10 s") << int(Reply::Late) << written << 200 << false << "Falha ao gravar pedido. ERROR: Timeout";
+        QTest::newRow("refused connection") << int(Reply::Refused) << QByteArray() << 200 << false
+                                            << "Falha ao gravar pedido. ERROR: Erro: ";
+        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("777") << 200 << false << "Falha ao gravar pedido. ERROR: 777";
+    }
+    void orderRowWrite()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QString, outcome);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        QCOMPARE(h.run(postMarketplacePedidos(h.ctx, pollEvent("PLC"), deliveryOrder())), ok);
+        QCOMPARE(h.remoteLog.lines.size(), 2);
+        QCOMPARE(h.remoteLog.lines[0], QString("Gravando pedido de NUMERO 4821 / ID 7f3c1e2a-1b2c-4d5e-8f90-123456789abc"));
+        QVERIFY2(h.remoteLog.lines[1].startsWith(outcome), qPrintable(h.remoteLog.lines[1]));
+        if (Reply(reply) == Reply::Refused)
+            return;
+        // This write's authorization value ends in a comma.
+        QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T", localAuthorization + ","));
+        QCOMPARE(bodyText(h.last()), "[" + compact(localFixture("order_row_written.json")) + "]");
+    }
+
+    void blankOrderIsNotWritten()
+    {
+        LocalHarness h;
+        QVERIFY(!h.run(postMarketplacePedidos(h.ctx, pollEvent("PLC"), MarketplaceOrder{})));
+        QCOMPARE(h.requestCount(), 0);
+        QVERIFY(h.remoteLog.lines.last().startsWith("Falha ao gravar pedido. ERROR: "));
+    }
+
+    void paymentWrite_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("written") << int(Reply::Answer) << written << 200 << true << false;
+        QTest::newRow("refused") << int(Reply::Answer) << refused << 200 << false << false;
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << false;
+        QTest::newRow("refused connection") << int(Reply::Refused) << QByteArray() << 200 << false << true;
+        QTest::newRow("dropped connection") << int(Reply::Dropped) << QByteArray() << 200 << false << true;
+        QTest::newRow("answer not readable") << int(Reply::Answer) << QByteArray("gravado") << 200 << false << true;
+    }
+    void paymentWrite()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(bool, warned);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        QCOMPARE(h.run(postOrderPgto(h.ctx, deliveryOrder())), ok);
+        QCOMPARE(h.dialogs.warnings.size(), warned ? 1 : 0);
+        if (warned)
+            QVERIFY(h.dialogs.warnings[0].startsWith("falha ao GRAVAR dados de pagamento do pedido\n Erro: "));
+        if (Reply(reply) == Reply::Answer) {
+            QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosPgto/T"));
+            QCOMPARE(bodyText(h.last()),
+                     QString(R"([{"api":"ifood","order_id":"7f3c1e2a-1b2c-4d5e-8f90-123456789abc","pgto_id":"1","metodo":"CREDITO",)"
+                             R"("tipo":"ONLINE","bandeira":"VISA","valor_pago":"58.89","valor_pendente":"0.0","valor_troco":"0"}])"));
+        }
+    }
+
+    void lineWrites_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("logLine");
+        for (const bool option : {false, true}) {
+            const QString kind = option ? "OPTION ITEM" : "ITEM";
+            const QString id = option ? "cat-opt-3" : "line-1";
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QString("%1: %2").arg(option ? "option" : "item", what)));
+            };
+            row("written") << option << int(Reply::Answer) << written << 200 << true
+                           << QString("%1 \"%2\" GRAVADO COM SUCESSO. Resposta do Servidor: {\"result\":[\"777\"]}").arg(kind, id);
+            row("refused") << option << int(Reply::Answer) << refused << 200 << false
+                           << QString("Resposta do Servidor: {\"result\":[\"0\"]}");
+            row("server error") << option << int(Reply::Answer) << QByteArray("falhou") << 500 << false
+                                << "StatusCode: 500. Resposta do Servidor: falhou";
+            row("no answer in 10 s") << option << int(Reply::Late) << written << 200 << false
+                                     << "StatusCode: 408. Resposta do Servidor: timeout";
+            row("refused connection") << option << int(Reply::Refused) << QByteArray() << 200 << false
+                                      << "StatusCode: 500. Resposta do Servidor: ";
+            row("answer not readable") << option << int(Reply::Answer) << QByteArray("ok") << 200 << false
+                                       << QString("FALHA AO GRAVAR %1: \"%2\". ERROR: ").arg(kind, id);
+        }
+    }
+    void lineWrites()
+    {
+        QFETCH(bool, option);
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QString, logLine);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        const MarketplaceOrder order = deliveryOrder();
+        const MarketPlaceOrderItens item = MarketPlaceOrderItens::fromJson(order.items->first());
+        const MarketPlaceItemOptions opt = MarketPlaceItemOptions::fromJson(item.options->first());
+        const bool result = option ? h.run(postMarketplaceOptionItens(h.ctx, *order.id, item, opt))
+                                   : h.run(postMarketplacePedidosItens(h.ctx, pollEvent("PLC"), *order.id, item));
+        QCOMPARE(result, ok);
+        QCOMPARE(h.remoteLog.lines.size(), 1);
+        QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
+        if (Reply(reply) == Reply::Refused)
+            return;
+        QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosItens/T"));
+        const QString expected =
+            option ? R"([{"api":"ifood","order_id":"7f3c1e2a-1b2c-4d5e-8f90-123456789abc","item_id":"cat-opt-3",)"
+                     R"("item_id_principal":"line-1","cod_pdv":"2001","descricao":"Bacon extra","quantidade":6,"obs":"sem cebola",)"
+                     R"("vlr_preco_unitario":"1.5","vlr_preco_total":"3.0","item_code":"cat-opt-3"}])"
+                   : R"([{"api":"ifood","order_id":"7f3c1e2a-1b2c-4d5e-8f90-123456789abc","item_id":"line-1","cod_pdv":"1020",)"
+                     R"("descricao":"X-Burguer","quantidade":2,"obs":"sem cebola","vlr_preco_unitario":"24.9",)"
+                     R"("vlr_preco_total":"49.8","item_code":"cat-item-9"}])";
+        QCOMPARE(bodyText(h.last()), expected);
+    }
+
+    void statusUpdate_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<bool>("warned");
+        const QString announce = "Atualizando status do pedido o-1 para ";
+        QTest::newRow("confirmed, written") << "CFM" << "" << int(Reply::Answer) << written << 200 << true
+                                            << R"([{"api":"ifood","order_id":"o-1","order_status":"CFM"}])"
+                                            << QStringList{announce + "CFM", "Atualizando com sucesso"} << false;
+        QTest::newRow("cancelled by the shop") << "CAN" << "RESTAURANT" << int(Reply::Answer) << written << 200 << true
+                                               << R"([{"api":"ifood","order_id":"o-1","order_status":"CAN","flg_canc_origem":"M"}])"
+                                               << QStringList{announce + "CAN", "Atualizando com sucesso"} << false;
+        QTest::newRow("refused: false without a line") << "DSP" << "" << int(Reply::Answer) << refused << 200 << false
+                                                       << R"([{"api":"ifood","order_id":"o-1","order_status":"DSP"}])"
+                                                       << QStringList{announce + "DSP"} << false;
+        QTest::newRow("server error: false without a line") << "CON" << "" << int(Reply::Answer) << QByteArray("x") << 500 << false
+                                                            << R"([{"api":"ifood","order_id":"o-1","order_status":"CON"}])"
+                                                            << QStringList{announce + "CON"} << false;
+        QTest::newRow("connection refused: logged and told") << "RTP" << "" << int(Reply::Refused) << QByteArray() << 200 << false
+                                                             << "" << QStringList{announce + "RTP", "Falha ao atualizar pedido. ERROR: "}
+                                                             << true;
+        QTest::newRow("answer not readable: logged and told") << "PRS" << "" << int(Reply::Answer) << QByteArray("<html>") << 200
+                                                              << false << R"([{"api":"ifood","order_id":"o-1","order_status":"PRS"}])"
+                                                              << QStringList{announce + "PRS", "Falha ao atualizar pedido. ERROR: "}
+                                                              << true;
+    }
+    void statusUpdate()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, origin);
+        QFETCH(int, reply);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QString, body);
+        QFETCH(QStringList, log);
+        QFETCH(bool, warned);
+        LocalHarness h;
+        h.reply(Reply(reply), answer, status);
+        QCOMPARE(h.run(updateMarketplacePedidos(h.ctx, pollEvent(code, "o-1", origin))), ok);
+        QCOMPARE(h.remoteLog.lines.size(), log.size());
+        for (int i = 0; i < log.size(); ++i)
+            QVERIFY2(h.remoteLog.lines[i].startsWith(log[i]), qPrintable(h.remoteLog.lines[i]));
+        QCOMPARE(h.dialogs.warnings.size(), warned ? 1 : 0);
+        if (warned)
+            QVERIFY(h.dialogs.warnings[0].startsWith("falha ao ATUALIZAR pedido\n Erro: "));
+        if (!body.isEmpty()) {
+            QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T"));
+            QCOMPARE(bodyText(h.last()), body);
+        }
+    }
+
+    void staffStatus_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("logLine");
+        QTest::newRow("written") << int(Reply::Answer) << written << 200 << true << "";
+        QTest::newRow("refused") << int(Reply::Answer) << refused << 200 << false << R"(Error - body: {"result":["0"]})";
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << "Error - statusCode: 500, body: x";
+        QTest::newRow("connection refused") << int(Reply::Refused) << QByteArray() << 200 << false << "Error - statusCode: 500, body: ";
+        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("ok") << 200 << false << "Error - body: ok";
+    }
+    void staffStatus()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QString, logLine);
+        LocalHarness h;
+        h.reply(Reply(reply), answer, status);
+        QCOMPARE(h.run(postUpdateOrderStatus(h.ctx, "o-1", "PRS")), ok);
+        QCOMPARE(h.remoteLog.lines.size(), logLine.isEmpty() ? 0 : 1);
+        if (!logLine.isEmpty())
+            QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
+        if (Reply(reply) != Reply::Refused) {
+            QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T"));
+            QCOMPARE(bodyText(h.last()), QString(R"([{"api":"ifood","order_id":"o-1","order_status":"PRS"}])"));
+        }
+    }
+
+    void orderLists_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("lists");   // accepted | preparing | delivered | finished, "" when left as they were
+        QTest::newRow("every status to its list, answer order kept, unknown skipped")
+            << int(Reply::Answer)
+            << QByteArray(R"([{"order_id":"a","order_status":"CFM"},{"order_id":"b","order_status":"PLC"},
+                              {"order_id":"c","order_status":"PRS"},{"order_id":"d","order_status":"DSP"},
+                              {"order_id":"e","order_status":"RTP"},{"order_id":"f","order_status":"CAN"},
+                              {"order_id":"g","order_status":"XYZ"},{"order_id":"h","order_status":"CON"}])")
+            << 200 << true << QStringList{"a b", "c", "d e", "f h"};
+        QTest::newRow("no rows empties all four") << int(Reply::Answer) << QByteArray("[]") << 200 << true
+                                                  << QStringList{"", "", "", ""};
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << QStringList();
+        QTest::newRow("no answer in 10 s") << int(Reply::Late) << QByteArray("[]") << 200 << false << QStringList();
+        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << QStringList();
+        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("<html>") << 200 << false << QStringList();
+        QTest::newRow("a row of the wrong kind leaves every list")
+            << int(Reply::Answer) << QByteArray(R"([{"order_id":"a","order_status":"PLC"},{"order_id":5,"order_status":"PRS"}])")
+            << 200 << false << QStringList();
+        QTest::newRow("a row that is not an object") << int(Reply::Answer) << QByteArray(R"([{"order_id":"a"},"b"])") << 200 << false
+                                                     << QStringList();
+    }
+    void orderLists()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, lists);
+        LocalHarness h;
+        h.state.searchDate = QDate(2024, 3, 5);
+        MarketPlaceData &data = h.state.marketPlaceData;
+        data.acceptedOrders = {orderWithId("old")};
+        data.preparingOrders = {orderWithId("old")};
+        data.deliveredOrders = {orderWithId("old")};
+        data.finishedOrders = {orderWithId("old")};
+        h.reply(Reply(reply), body, status);
+
+        QCOMPARE(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)), ok);
+        QCOMPARE(h.remoteLog.lines.value(0), QString("Buscando  Pedidos da Base Local"));
+        if (Reply(reply) != Reply::Refused)
+            QVERIFY(isLocalRequest(h.last(), "GET",
+                                   "/func_GetMarketplacePedidos/T/*/(data%20=%20'05-03-2024'%20and%20order_status%20in%20"
+                                   "('PLC',%20'CFM',%20'PRS',%20'RTP',%20'DSP',%20'CON',%20'CAN'))"));
+        const auto ids = [](const QList<OrderBase> &list) {
+            QStringList out;
+            for (const OrderBase &o : list)
+                out << o.order_id;
+            return out.join(' ');
+        };
+        const QStringList got{ids(data.acceptedOrders), ids(data.preparingOrders), ids(data.deliveredOrders), ids(data.finishedOrders)};
+        const QStringList unchanged{"old", "old", "old", "old"};
+        QCOMPARE(got, ok ? lists : unchanged);
+        const bool loading = !ok;
+        QCOMPARE(h.state.loadingAcceptTab, loading);
+        QCOMPARE(h.state.loadingPreparingTab, loading);
+        QCOMPARE(h.state.loadingDeliveredTab, loading);
+        QCOMPARE(h.state.loadingFinishedTab, loading);
+        if (!ok && status == 200 && Reply(reply) == Reply::Answer)
+            QVERIFY(h.remoteLog.lines.last().startsWith("Error ao buscar pedidos do banco de dados local: "));
+    }
+
+    void searchDateIsFixedAtFirstUse()
+    {
+        LocalHarness h;
+        h.reply(Reply::Answer, "[]");
+        QVERIFY(!h.state.searchDate);
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
+        const QDate day = QDate::currentDate();
+        QCOMPARE(h.state.searchDate, day);
+        QVERIFY(h.last().path.contains("'" + day.toString("dd-MM-yyyy").toLatin1() + "'"));
+        h.state.searchDate = QDate(2024, 1, 2);   // as if the day had turned: the first day stays
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
+        QVERIFY(h.last().path.contains("'02-01-2024'"));
+    }
+
+    void itemsWithOptions_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<int>("itemsStatus");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("loaded");   // "item:option,option item:" or "<old>"
+        QTest::addColumn<int>("requests");
+        QTest::newRow("items with their options, stray option dropped")
+            << "o-1" << itemRows << 200 << optionRows << true << "line-1:opt-3,opt-4 line-2:" << 2;
+        QTest::newRow("items without options") << "o-1" << itemRows << 200 << QByteArray("[]") << true << "line-1: line-2:" << 2;
+        QTest::newRow("options answer failing changes nothing") << "o-1" << itemRows << 200 << QByteArray("<html>") << true
+                                                                << "line-1: line-2:" << 2;
+        QTest::newRow("no rows empties the list") << "o-1" << QByteArray("[]") << 200 << QByteArray("[]") << false << "" << 2;
+        QTest::newRow("server error keeps the list") << "o-1" << itemRows << 500 << QByteArray("[]") << false << "<old>" << 2;
+        QTest::newRow("unreadable rows keep the list") << "o-1" << QByteArray(R"([{"item_id":1}])") << 200 << QByteArray("[]") << false
+                                                       << "<old>" << 2;
+        QTest::newRow("an id with a quote sends nothing") << "o-1' or '1'='1" << itemRows << 200 << optionRows << false << "<old>" << 0;
+    }
+    void itemsWithOptions()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(QByteArray, items);
+        QFETCH(int, itemsStatus);
+        QFETCH(QByteArray, options);
+        QFETCH(bool, ok);
+        QFETCH(QString, loaded);
+        QFETCH(int, requests);
+        LocalHarness h;
+        OrderItensBase old;
+        old.item_id = "old";
+        h.state.marketPlaceData.orderItems = {old};
+        h.server.setHandler([&](const ServerRequest &request) {
+            return request.path.contains("%3C%3E") ? RecordingServer::json(options) : RecordingServer::json(items, itemsStatus);
+        });
+        const OrderBase order = orderWithId(orderId);
+        QCOMPARE(h.run(GetOrderItems::getOrdersItems(h.ctx, order)), ok);
+        h.run(GetOrderItems::getOrdersItemsOptions(h.ctx, order));
+        QCOMPARE(h.requestCount(), requests);
+        if (requests == 2) {
+            QVERIFY(isLocalRequest(h.server.requests()[0], "GET",
+                                   "/func_GetMarketplacePedidosItens/T/*/(api='ifood'%20and%20order_id%20=%20'o-1')"
+                                   "%20order%20by%20item_id_principal"));
+            QVERIFY(isLocalRequest(h.server.requests()[1], "GET",
+                                   "/func_GetMarketplacePedidosItens/T/*/(api='ifood'%20and%20order_id%20=%20'o-1'"
+                                   "%20and%20item_id_principal%20%3C%3E%20'NULL')"));
+        }
+        QStringList got;
+        for (const OrderItensBase &item : h.state.marketPlaceData.orderItems) {
+            QStringList opts;
+            for (const OrderItensBase &option : item.options)
+                opts << option.item_id.value_or("-");
+            got << item.item_id.value_or("-") + ":" + opts.join(',');
+        }
+        QCOMPARE(got.join(' ') == "old:" ? QString("<old>") : got.join(' '), loaded);
+        if (ok && loaded.startsWith("line-1:opt-3")) {
+            const OrderItensBase &first = h.state.marketPlaceData.orderItems.first();
+            QCOMPARE(first.options[0].quantidade, QString("6"));
+            QCOMPARE(first.cod_pdv, QString("1020"));
+        }
+    }
+
+    void outsideIdsStayInsideTheirQuotes()
+    {
+        LocalHarness h;
+        h.reply(Reply::Answer, "[]");
+        h.run(GetOrderItems::getOrdersItems(h.ctx, orderWithId("a/../b?c#d e")));
+        QCOMPARE(h.last().path, localPrefix
+                                    + "/func_GetMarketplacePedidosItens/T/*/(api='ifood'%20and%20order_id%20=%20'a%2F..%2Fb%3Fc%23d%20e')"
+                                      "%20order%20by%20item_id_principal");
+        QVERIFY(h.last().query.isEmpty());
+    }
+
+    void payment_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("payment");   // "" for none
+        QTest::newRow("payment row") << "o-1" << int(Reply::Answer)
+                                     << QByteArray(R"([{"metodo":"DINHEIRO","tipo":"OFFLINE","bandeira":"","valor_troco":"7.5"}])") << 200
+                                     << "DINHEIRO OFFLINE  7.5";
+        QTest::newRow("defaults") << "o-1" << int(Reply::Answer) << QByteArray(R"([{"id":"1"}])") << 200 << "   0";
+        QTest::newRow("no payment row") << "o-1" << int(Reply::Answer) << QByteArray("[]") << 200 << "";
+        QTest::newRow("other status") << "o-1" << int(Reply::Answer) << QByteArray(R"([{"metodo":"PIX"}])") << 404 << "";
+        QTest::newRow("refused") << "o-1" << int(Reply::Refused) << QByteArray() << 200 << "";
+        QTest::newRow("not JSON") << "o-1" << int(Reply::Answer) << QByteArray("x") << 200 << "";
+        QTest::newRow("an object") << "o-1" << int(Reply::Answer) << QByteArray(R"({"metodo":"PIX"})") << 200 << "";
+        QTest::newRow("quote in the id") << "o'1" << int(Reply::Answer) << QByteArray(R"([{"metodo":"PIX"}])") << 200 << "";
+    }
+    void payment()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, payment);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        const auto got = h.run(GetOrderPgto::getOrderPgto(h.ctx, orderWithId(orderId)));
+        QCOMPARE(got.has_value(), !payment.isEmpty());
+        if (got)
+            QCOMPARE(QStringList({got->metodo, got->tipo, got->bandeira, got->valor_troco}).join(' '), payment);
+        if (orderId.contains('\''))
+            QCOMPARE(h.requestCount(), 0);
+        else if (Reply(reply) != Reply::Refused)
+            QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetMarketplacePedidosPgto/T/*/(api='ifood'%20and%20order_id%20=%20'o-1')"));
+    }
+};
+
+QTEST_GUILESS_MAIN(LocalOrdersTest)
+#include "tst_localorders.moc"

@@ -1,0 +1,455 @@
+// The local server's reference data against a recording loopback server: the marketplace
+// configuration, the four reference lists, product links, the NF-e series, the operator
+// login and the correction of an order line's code.
+
+#include "localserver/loginfunc.h"
+#include "localserver/marketplaceconfig.h"
+#include "localserver/marketplaceprodutolocal.h"
+#include "localserver/referencelists.h"
+#include "localserver/serienfe.h"
+#include "tst_localharness.h"
+
+using namespace zelmo;
+using namespace zelmo::test;
+
+namespace {
+
+enum class List { Products, Links, Printers, Brands };
+
+QCoro::Task<bool> load(Context &ctx, List list)
+{
+    switch (list) {
+    case List::Products: return getLocalProducts(ctx);
+    case List::Links: return getMarketplaceProd(ctx);
+    case List::Printers: return getPrinters(ctx);
+    case List::Brands: return getBrands(ctx);
+    }
+    return getLocalProducts(ctx);
+}
+
+// The loaded list as short texts, so that every list compares the same way.
+QStringList shown(const PravikData &data, List list)
+{
+    QStringList out;
+    switch (list) {
+    case List::Products:
+        for (const auto &p : data.localProducts)
+            out << QStringLiteral("%1 %2 %3").arg(p.cod_prod, p.flg_unidade_venda).arg(p.vlr_preco);
+        break;
+    case List::Links:
+        for (const auto &l : data.markeplaceProdLocal)
+            out << l.idProduto.value_or("-") + " " + l.codProd.value_or("-");
+        break;
+    case List::Printers:
+        for (const auto &p : data.printers)
+            out << p.DESCRICAO.value_or("-") + " " + p.PORTA_IMPRESSAO.value_or("-");
+        break;
+    case List::Brands:
+        for (const auto &b : data.brandsList)
+            out << b.COD_BANDEIRAS.value_or("-") + " " + b.BANDEIRA.value_or("-") + " " + b.FLG_TIPO.value_or("-");
+        break;
+    }
+    return out;
+}
+
+void seedOldLists(PravikData &data)
+{
+    LocalProducts product;
+    product.cod_prod = "old";
+    data.localProducts = {product};
+    MarkeplaceProdLocal link;
+    link.idProduto = "old";
+    data.markeplaceProdLocal = {link};
+    Printers printer;
+    printer.DESCRICAO = "old";
+    data.printers = {printer};
+    Brands brand;
+    brand.COD_BANDEIRAS = "old";
+    data.brandsList = {brand};
+}
+
+} // namespace
+
+class LocalReferenceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void marketplaceConfig_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("operationType");   // "V"/"9" seeded before the call
+        QTest::addColumn<QString>("brandCode");
+        QTest::addColumn<bool>("writesDefault");
+        const auto answer = int(Reply::Answer);
+        QTest::newRow("invoicing with a brand") << answer << QByteArray(R"([{"api":"ifood","flg_tipo_op":"V","cod_bandeira":"4"}])")
+                                                << 200 << true << "V" << "4" << false;
+        QTest::newRow("invoicing without a brand") << answer << QByteArray(R"([{"flg_tipo_op":"V"}])") << 200 << true << "V" << ""
+                                                   << false;
+        QTest::newRow("kitchen tickets, null brand") << answer << QByteArray(R"([{"flg_tipo_op":"C","cod_bandeira":null}])") << 200
+                                                     << true << "C" << "" << false;
+        QTest::newRow("another type is kept") << answer << QByteArray(R"([{"flg_tipo_op":"X","cod_bandeira":"1"}])") << 200 << true
+                                              << "X" << "1" << false;
+        QTest::newRow("no configuration: C written and used") << answer << QByteArray("[]") << 200 << true << "C" << "" << true;
+        QTest::newRow("configuration without a type") << answer << QByteArray(R"([{"cod_bandeira":"4"}])") << 200 << true << "C"
+                                                      << "" << true;
+        QTest::newRow("type null") << answer << QByteArray(R"([{"flg_tipo_op":null,"cod_bandeira":"4"}])") << 200 << true << "C"
+                                   << "" << true;
+        QTest::newRow("empty list written with a blank") << answer << QByteArray("[ ]") << 200 << true << "C" << "" << true;
+        QTest::newRow("server error") << answer << QByteArray(R"({"error":"x"})") << 500 << false << "V" << "9" << false;
+        QTest::newRow("not found") << answer << QByteArray("[]") << 404 << false << "V" << "9" << false;
+        QTest::newRow("no answer in 10 s") << int(Reply::Late) << QByteArray("[]") << 200 << false << "V" << "9" << false;
+        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << "V" << "9" << false;
+        QTest::newRow("not JSON") << answer << QByteArray("ok") << 200 << false << "V" << "9" << false;
+        QTest::newRow("type of the wrong kind") << answer << QByteArray(R"([{"flg_tipo_op":1}])") << 200 << false << "V" << "9"
+                                                << false;
+    }
+    void marketplaceConfig()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QString, operationType);
+        QFETCH(QString, brandCode);
+        QFETCH(bool, writesDefault);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        // The default's write fails: the app uses "C" all the same.
+        h.server.route(localPrefix + "/func_PostMarketplaceConfig", RecordingServer::json(R"({"result":["0"]})", 500));
+        h.state.operationType = "V";
+        h.state.brandCode = "9";
+
+        QCOMPARE(h.run(GetMarketPlaceConfig::getMarketplaceConfig(h.ctx)), ok);
+        QCOMPARE(h.state.operationType, operationType);
+        QCOMPARE(h.state.brandCode, brandCode);
+        QCOMPARE(h.remoteLog.lines.value(0), QString("Buscando config Local - MarketplaceConfig"));
+        if (Reply(reply) == Reply::Refused) {
+            QCOMPARE(h.requestCount(), 0);
+            QVERIFY(h.remoteLog.lines.value(1).startsWith("Error: "));   // the transport error, logged as a 500
+            return;
+        }
+        QVERIFY(isLocalRequest(h.server.requests().first(), "GET", "/func_GetMarketplaceConfig/T/*/(api='ifood')"));
+        QVERIFY(anyStartsWith(h.console, "body getMarketplaceConfig: "));
+        QCOMPARE(h.requestCount(), writesDefault ? 2 : 1);
+        if (writesDefault) {
+            QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceConfig/T"));
+            QCOMPARE(bodyText(h.last()), QString(R"([{"api":"ifood","flg_tipo_op":"C"}])"));
+        }
+        if (status == 500)
+            QCOMPARE(h.remoteLog.lines.value(1), QString::fromUtf8(body));
+    }
+
+    void postConfig_data()
+    {
+        QTest::addColumn<QString>("brand");   // "-" for not given
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("both") << "4" << "V" << R"([{"api":"ifood","cod_bandeira":"4","flg_tipo_op":"V"}])" << 200 << true;
+        QTest::newRow("brand only") << "4" << "-" << R"([{"api":"ifood","cod_bandeira":"4"}])" << 200 << true;
+        QTest::newRow("type only") << "-" << "C" << R"([{"api":"ifood","flg_tipo_op":"C"}])" << 200 << true;
+        QTest::newRow("neither") << "-" << "-" << R"([{"api":"ifood"}])" << 200 << true;
+        QTest::newRow("refused write still 200 is true") << "4" << "V" << R"([{"api":"ifood","cod_bandeira":"4","flg_tipo_op":"V"}])"
+                                                         << 200 << true;
+        QTest::newRow("server error") << "4" << "-" << R"([{"api":"ifood","cod_bandeira":"4"}])" << 500 << false;
+    }
+    void postConfig()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QString, type);
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        LocalHarness h;
+        h.reply(Reply::Answer, R"({"result":["0"]})", status);
+        const auto given = [](const QString &v) { return v == "-" ? std::nullopt : std::optional<QString>(v); };
+        QCOMPARE(h.run(PostMarktPlaceConfig::postConfig(h.ctx, given(brand), given(type))), ok);
+        QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceConfig/T"));
+        QCOMPARE(bodyText(h.last()), body);
+        QCOMPARE(h.last().header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
+    }
+
+    void postConfigTransportFailureIsFalse()
+    {
+        LocalHarness h;
+        h.reply(Reply::Refused);
+        QVERIFY(!h.run(PostMarktPlaceConfig::postConfig(h.ctx, std::nullopt, QStringLiteral("C"))));
+    }
+
+    void referenceLists_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("loaded");   // empty: the old list stays
+        struct Spec {
+            List list;
+            const char *name;
+            const char *fixture;
+            QStringList rows;
+        };
+        const QList<Spec> specs = {
+            {List::Products, "products", "products.json", {"1020 UN 24.9", "77 KG 59.9"}},
+            {List::Links, "links", "links.json", {"cat-item-9 1020", "cat-opt-3 0"}},
+            {List::Printers, "printers", "printers.json", {"Caixa COM1", "Cozinha \\\\SERVIDOR\\EPSON TM-T20"}},
+            {List::Brands, "brands", "brands.json", {"4 VISA C", "9 PIX P"}},
+        };
+        const QStringList old{"<old>"};
+        for (const Spec &s : specs) {
+            const auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QString("%1: %2").arg(s.name, what))); };
+            row("rows in answer order") << int(s.list) << int(Reply::Answer) << localFixture(s.fixture) << 200 << true << s.rows;
+            row("no rows empties the list") << int(s.list) << int(Reply::Answer) << QByteArray("[]") << 200 << true << QStringList();
+            row("server error keeps the list") << int(s.list) << int(Reply::Answer) << QByteArray("falhou") << 500 << false << old;
+            row("other status keeps the list") << int(s.list) << int(Reply::Answer) << QByteArray("[]") << 401 << false << old;
+            row("no answer in 10 s") << int(s.list) << int(Reply::Late) << localFixture(s.fixture) << 200 << false << old;
+            row("connection dropped") << int(s.list) << int(Reply::Dropped) << QByteArray() << 200 << false << old;
+            row("not JSON keeps the list") << int(s.list) << int(Reply::Answer) << QByteArray("<html>") << 200 << false << old;
+            row("an object, not a list") << int(s.list) << int(Reply::Answer) << QByteArray(R"({"rows":[]})") << 200 << false << old;
+        }
+        QTest::newRow("products: a price that is not a number keeps the list")
+            << int(List::Products) << int(Reply::Answer)
+            << QByteArray(R"([{"cod_prod":"1","vlr_preco":"1.0"},{"cod_prod":"2","vlr_preco":"dez"}])") << 200 << false << old;
+        QTest::newRow("brands: a value of the wrong kind keeps the list")
+            << int(List::Brands) << int(Reply::Answer) << QByteArray(R"([{"COD_BANDEIRAS":4}])") << 200 << false << old;
+    }
+    void referenceLists()
+    {
+        QFETCH(int, list);
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, loaded);
+        LocalHarness h;
+        seedOldLists(h.state.pravikData);
+        h.reply(Reply(reply), body, status);
+        QCOMPARE(h.run(load(h.ctx, List(list))), ok);
+
+        static const QMap<List, std::pair<QByteArray, QString>> requests = {
+            {List::Products, {"/func_GetProdutos/T/cod_prod,%20descricao,%20flg_unidade_venda,%20vlr_preco/",
+                              "Buscando config Local - Produtos"}},
+            {List::Links, {"/func_GetMarketplaceProdutos/T/*", QString()}},
+            {List::Printers, {"/func_GetImpressoras/T", "Buscando config Local - impressoras"}},
+            {List::Brands, {"/func_GetTefBandeiras/T/*/(chk_ativo='T')", "Buscando config Local - bandeiras"}},
+        };
+        const auto &[path, announce] = requests[List(list)];
+        QVERIFY(isLocalRequest(h.server.requests().first(), "GET", path));
+        QStringList expectedLog;
+        if (!announce.isEmpty())
+            expectedLog << announce;
+        if (status == 500)
+            expectedLog << QString::fromUtf8(body);   // a 500's body goes to the remote log
+        if (Reply(reply) == Reply::Dropped)
+            QVERIFY(h.remoteLog.lines.value(expectedLog.size()).startsWith("Error: "));   // the transport error as a 500
+        else if (ok || status != 200)
+            QCOMPARE(h.remoteLog.lines, expectedLog);
+
+        QStringList got = shown(h.state.pravikData, List(list));
+        if (got.size() == 1 && got[0].startsWith("old"))
+            got = {"<old>"};
+        QCOMPARE(got, loaded);
+        // The other lists are never touched.
+        for (List other : {List::Products, List::Links, List::Printers, List::Brands})
+            if (other != List(list))
+                QVERIFY(shown(h.state.pravikData, other).value(0).startsWith("old"));
+    }
+
+    void productLink_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("price");   // < 0: not given
+        QTest::addColumn<QString>("ean");
+        QTest::addColumn<QString>("peso");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("every value") << "X-Burguer" << "1020" << 12.9 << "7891000100103" << "0.25"
+                                     << R"([{"api":"ifood","id_produto":"cat-1","descricao":"X-Burguer","cod_prod":"1020",)"
+                                        R"("vlr_preco_market":"12.9","peso":"0.25","ean":"7891000100103"}])";
+        QTest::newRow("no name, no ean; code 0 is sent; 10 as 10.0")
+            << "" << "0" << 10.0 << "" << "" << R"([{"api":"ifood","id_produto":"cat-1","cod_prod":"0","vlr_preco_market":"10.0"}])";
+        QTest::newRow("only the id") << "" << "" << -1.0 << "" << "" << R"([{"api":"ifood","id_produto":"cat-1"}])";
+    }
+    void productLink()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(double, price);
+        QFETCH(QString, ean);
+        QFETCH(QString, peso);
+        QFETCH(QString, body);
+        LocalHarness h;
+        h.reply(Reply::Answer, R"({"result":["777"]})");
+        const std::optional<double> given = price < 0 ? std::nullopt : std::optional<double>(price);
+        QVERIFY(h.run(postMarketplaceProdutoLocal(h.ctx, "cat-1", name, code, given, ean, peso)));
+        QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceProdutos/T"));
+        QCOMPARE(bodyText(h.last()), body);
+        QVERIFY(h.console.contains(body));
+        QVERIFY(h.console.contains("PRODUTO GRAVADO COM SUCESSO"));
+        QVERIFY(h.remoteLog.lines.isEmpty());
+    }
+
+    void productLinkAnswers_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("logLine");   // "" when written
+        QTest::newRow("written") << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 200 << "";
+        QTest::newRow("not written") << int(Reply::Answer) << QByteArray(R"({"result":["erro"]})") << 200
+                                     << R"((postMarketplaceProduct) StatusCode: 200. body: {"result":["erro"]})";
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("falhou") << 500
+                                      << "(postMarketplaceProduct) StatusCode: 500. body: falhou";
+        QTest::newRow("no answer in 10 s") << int(Reply::Late) << QByteArray(R"({"result":["777"]})") << 200
+                                           << "(postMarketplaceProduct) StatusCode: 408. body: timeout";
+        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("777") << 200
+                                  << "(postMarketplaceProduct) StatusCode: 200. body: 777";
+    }
+    void productLinkAnswers()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, logLine);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        QCOMPARE(h.run(postMarketplaceProdutoLocal(h.ctx, "cat-1", "X", "1", 1.0)), logLine.isEmpty());
+        QCOMPARE(h.remoteLog.lines, logLine.isEmpty() ? QStringList() : QStringList{logLine});
+        QVERIFY(h.console.contains(QStringLiteral("%1 %2").arg(Reply(reply) == Reply::Late ? 408 : status)
+                                       .arg(Reply(reply) == Reply::Late ? QString("timeout") : QString::fromUtf8(body))));
+    }
+
+    void serieNFE_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("serie");   // "7" seeded before the call
+        QTest::addColumn<bool>("sent");
+        const QString cnpj = "12345678000195";
+        QTest::newRow("series of the terminal") << cnpj << int(Reply::Answer) << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "2" << true;
+        QTest::newRow("no terminal") << cnpj << int(Reply::Answer) << QByteArray("[]") << 200 << "" << true;
+        QTest::newRow("series null") << cnpj << int(Reply::Answer) << QByteArray(R"([{"serie_nf":null}])") << 200 << "" << true;
+        QTest::newRow("server error keeps it") << cnpj << int(Reply::Answer) << QByteArray("x") << 500 << "7" << true;
+        QTest::newRow("no answer in 10 s keeps it") << cnpj << int(Reply::Late) << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "7"
+                                                    << true;
+        QTest::newRow("not JSON keeps it") << cnpj << int(Reply::Answer) << QByteArray("2") << 200 << "7" << true;
+        QTest::newRow("a quote in the CNPJ: nothing sent") << "123'--" << int(Reply::Answer) << QByteArray(R"([{"serie_nf":"2"}])")
+                                                           << 200 << "7" << false;
+    }
+    void serieNFE()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, serie);
+        QFETCH(bool, sent);
+        LocalHarness h;
+        h.state.clienteCNPJ = cnpj;
+        h.state.serieNFE = "7";
+        h.reply(Reply(reply), body, status);
+        h.run(getSerieNFE(h.ctx));
+        QCOMPARE(h.state.serieNFE, serie);
+        QCOMPARE(h.requestCount(), sent ? 1 : 0);
+        if (sent) {
+            // "IFOOD" and the CNPJ with nothing between them.
+            QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetNFeTerminal/T/serie_nf/token='IFOOD12345678000195'"));
+            QVERIFY(anyStartsWith(h.console, "http://127.0.0.1:"));
+        }
+        QVERIFY(h.remoteLog.lines.isEmpty());
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("warning");
+        const QString wrong = loginWrongCredentialsMessage;
+        const QString general = loginFailedMessage;
+        QTest::newRow("operator found") << int(Reply::Answer)
+                                        << QByteArray(R"([{"cod_func":"7","nome":"Marta Souza","SENHA":"Op3r@dor"}])") << 200 << true << "";
+        QTest::newRow("wrong code or password") << int(Reply::Answer) << QByteArray("[]") << 200 << false << wrong;
+        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << general;
+        QTest::newRow("no answer in 15 s") << int(Reply::Late) << QByteArray("[]") << 200 << false << general;
+        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << general;
+        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("ok") << 200 << false << general;
+        QTest::newRow("password of the wrong kind")
+            << int(Reply::Answer) << QByteArray(R"([{"cod_func":"7","nome":"Marta","SENHA":1234}])") << 200 << false << general;
+    }
+    void login()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, ok);
+        QFETCH(QString, warning);
+        LocalHarness h;
+        h.state.operatorCode = "1";
+        h.state.operatorName = "Antes";
+        h.state.operatorPassword = "antiga";
+        h.reply(Reply(reply), body, status);
+        QCOMPARE(h.run(postLoginFunc(h.ctx, "7", "digitada-123")), ok);
+        if (Reply(reply) != Reply::Refused) {
+            QVERIFY(isLocalRequest(h.last(), "POST", "/func_LoginFunc/T"));
+            QCOMPARE(bodyText(h.last()), QString(R"({"cod_func":"7","senha":"digitada-123"})"));   // an object, not a list
+        }
+        QCOMPARE(h.dialogs.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+        if (ok) {
+            QCOMPARE(h.state.operatorCode, QString("7"));
+            QCOMPARE(h.state.operatorName, QString("Marta Souza"));
+            QCOMPARE(h.state.operatorPassword, QString("Op3r@dor"));
+        } else {
+            QCOMPARE(h.state.operatorCode, QString("1"));
+            QCOMPARE(h.state.operatorName, QString("Antes"));
+            QCOMPARE(h.state.operatorPassword, QString("antiga"));
+        }
+        // The status is printed; neither password, nor the answer that carries one.
+        QVERIFY(anyStartsWith(h.console, "postLoginFunc status: "));
+        for (const QString &line : h.console) {
+            QVERIFY2(!line.contains("digitada-123") && !line.contains("Op3r@dor") && !line.contains("Marta"), qPrintable(line));
+        }
+        QVERIFY(h.remoteLog.lines.isEmpty());
+    }
+
+    void updateCodPdv_data()
+    {
+        QTest::addColumn<QString>("parent");   // "-" for an item
+        QTest::addColumn<QString>("body");
+        QTest::newRow("item") << "-"
+                              << R"([{"api":"ifood","order_id":"o-1","item_id":"line-1","cod_pdv":"1020","item_code":"cat-item-9"}])";
+        QTest::newRow("option names its item") << "line-1"
+                                               << R"([{"api":"ifood","order_id":"o-1","item_id":"line-1","cod_pdv":"1020",)"
+                                                  R"("item_id_principal":"line-1","item_code":"cat-item-9"}])";
+    }
+    void updateCodPdv()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QString, body);
+        LocalHarness h;
+        h.reply(Reply::Answer, R"({"result":["0"]})", 500);   // the answer is not looked at
+        const std::optional<QString> parentId = parent == "-" ? std::nullopt : std::optional<QString>(parent);
+        h.run(postUpdateCodPdv(h.ctx, "o-1", "line-1", "1020", parentId, "cat-item-9"));
+        QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosItens/T"));
+        QCOMPARE(bodyText(h.last()), body);
+        QCOMPARE(h.remoteLog.lines, QStringList{"-Atualizando código na base de dados local."});
+    }
+
+    void updateCodPdvTransportFailure()
+    {
+        LocalHarness h;
+        h.reply(Reply::Refused);
+        h.run(postUpdateCodPdv(h.ctx, "o-1", "line-1", "1020", std::nullopt, "cat-item-9"));
+        QVERIFY(anyStartsWith(h.console, "--Error: "));
+    }
+};
+
+QTEST_GUILESS_MAIN(LocalReferenceTest)
+#include "tst_localreference.moc"
