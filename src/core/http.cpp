@@ -177,8 +177,11 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
         co_await qCoro(reply.get()).waitForFinished();
     }
 
+    // Network-level errors (codes below 200: connection, TLS, proxy) are transport failures
+    // even when a status line had already arrived: the body may be cut short.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    const int error = int(reply->error());
+    if (!status.isValid() || (error > 0 && error < 200))
         co_return substitute(500, request.errorPrefix + reply->errorString());
 
     HttpAnswer answer;

@@ -13,6 +13,9 @@
 #include "maker/kxapitoken.h"
 #include "maker/kxserverconfig.h"
 
+// Every awaited result is put in a local before it is tested: g++ 12 miscompiles
+// `if (co_await ...)` when a later co_await in the same coroutine has temporaries.
+
 namespace zelmo {
 
 namespace {
@@ -41,7 +44,8 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
     checks << check(QStringLiteral("Servidor de registro: cadastro do dispositivo"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
         if (ctx.state.deviceId.isEmpty())
             co_return CheckOutcome::fail(QStringLiteral("identificação da máquina não encontrada"));
-        if (co_await checkDevicePreRegistered(ctx))
+        const bool pending = co_await checkDevicePreRegistered(ctx);
+        if (pending)
             co_return CheckOutcome::fail(QStringLiteral("cadastro pendente de ativação"));
         const int registered = co_await checkDeviceRegistered(ctx);
         if (registered == 0)
@@ -51,10 +55,12 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
         co_return CheckOutcome::pass(ctx.state.deviceDescription);
     });
     checks << check(QStringLiteral("Servidor de registro: credenciais do servidor local"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
-        co_return CheckOutcome::when(co_await getKXServerAuth(ctx));
+        const bool fetched = co_await getKXServerAuth(ctx);
+        co_return CheckOutcome::when(fetched);
     });
     checks << check(QStringLiteral("Servidor de registro: endereço do servidor local"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
-        if (!co_await getKXServerConfig(ctx))
+        const bool loaded = co_await getKXServerConfig(ctx);
+        if (!loaded)
             co_return CheckOutcome::fail();
         co_return CheckOutcome::pass(QStringLiteral("%1 / %2, porta %3")
                                          .arg(orNone(ctx.state.hostName), orNone(ctx.state.localName), orNone(ctx.state.port)));
@@ -80,14 +86,15 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
         co_return CheckOutcome::pass(QStringLiteral("respondeu em %1").arg(address));
     });
     checks << check(QStringLiteral("Servidor local: versão 2.5.6.5 ou superior"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
-        co_return CheckOutcome::when(co_await getKxServerVersion(ctx));
+        const bool recent = co_await getKxServerVersion(ctx);
+        co_return CheckOutcome::when(recent);
     });
     checks << check(QStringLiteral("Servidor local: configuração do marketplace"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
         // Read only: a shop without a configuration is reported, not given the default.
-        const HttpAnswer answer = co_await ctx.http.send(
-            localserver::get(ctx.state, encodePath(QStringLiteral("/func_GetMarketplaceConfig/T/*/(api='ifood')")))
-                .withTimeout(timeouts::medium10s, QStringLiteral("TimeOut!"))
-                .onTransportError(QStringLiteral("Error: ")));
+        HttpRequest request =
+            localserver::get(ctx.state, encodePath(QStringLiteral("/func_GetMarketplaceConfig/T/*/(api='ifood')")));
+        request.withTimeout(timeouts::medium10s, QStringLiteral("TimeOut!")).onTransportError(QStringLiteral("Error: "));
+        const HttpAnswer answer = co_await ctx.http.send(std::move(request));
         if (answer.status != 200)
             co_return CheckOutcome::fail();
         const auto rows = answer.json();
@@ -100,22 +107,26 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
                                                                                     : QString::fromStdString(type.dump())));
     });
     checks << check(QStringLiteral("Servidor local: produtos"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
-        if (!co_await getLocalProducts(ctx))
+        const bool loaded = co_await getLocalProducts(ctx);
+        if (!loaded)
             co_return CheckOutcome::fail();
         co_return CheckOutcome::pass(QStringLiteral("%1 produtos").arg(ctx.state.pravikData.localProducts.size()));
     });
     checks << check(QStringLiteral("Servidor local: vínculos de produtos"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
-        if (!co_await getMarketplaceProd(ctx))
+        const bool loaded = co_await getMarketplaceProd(ctx);
+        if (!loaded)
             co_return CheckOutcome::fail();
         co_return CheckOutcome::pass(QStringLiteral("%1 vínculos").arg(ctx.state.pravikData.markeplaceProdLocal.size()));
     });
     checks << check(QStringLiteral("Servidor local: impressoras"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
-        if (!co_await getPrinters(ctx))
+        const bool loaded = co_await getPrinters(ctx);
+        if (!loaded)
             co_return CheckOutcome::fail();
         co_return CheckOutcome::pass(QStringLiteral("%1 impressoras").arg(ctx.state.pravikData.printers.size()));
     });
     checks << check(QStringLiteral("Servidor local: bandeiras de cartão"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
-        if (!co_await getBrands(ctx))
+        const bool loaded = co_await getBrands(ctx);
+        if (!loaded)
             co_return CheckOutcome::fail();
         co_return CheckOutcome::pass(QStringLiteral("%1 bandeiras").arg(ctx.state.pravikData.brandsList.size()));
     });
@@ -155,7 +166,8 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
 QCoro::Task<int> runStartupDiagnostics(Context &ctx, QTextStream &out)
 {
     out << QStringLiteral("Zelmo for iFood %1 — diagnóstico da instalação").arg(ctx.state.appVersion) << Qt::endl;
-    const DiagnosticsSummary summary = co_await runDiagnostics(ctx, startupDiagnosticChecks(), out);
+    const QList<DiagnosticCheck> checks = startupDiagnosticChecks();
+    const DiagnosticsSummary summary = co_await runDiagnostics(ctx, checks, out);
     co_return summary.allPassed() ? 0 : 1;
 }
 

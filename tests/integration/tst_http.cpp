@@ -5,6 +5,8 @@
 #include "support/recordingserver.h"
 
 #include <QCoro/QCoroTask>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace zelmo;
@@ -119,6 +121,28 @@ private slots:
         if (kind != 0)
             QVERIFY(answer.body.size() > bodyStart.size());   // the error text follows the prefix
         QVERIFY(clock.elapsed() < 2500);
+    }
+
+    // A connection that breaks after the status line is a failure, not a short answer.
+    void bodyCutShortIsATransportError()
+    {
+        QTcpServer raw;
+        QVERIFY(raw.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&raw, &QTcpServer::newConnection, &raw, [&raw] {
+            QTcpSocket *socket = raw.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n[{\"a\":");
+                socket->flush();
+                socket->disconnectFromHost();
+            });
+        });
+        Http http;
+        const auto answer = run(http, HttpRequest::get(QStringLiteral("http://127.0.0.1:%1/x").arg(raw.serverPort()))
+                                          .onTransportError("Erro: "));
+        QCOMPARE(answer.status, 500);
+        QVERIFY(answer.substitute);
+        QVERIFY(answer.body.startsWith("Erro: "));
     }
 
     void probeTimeoutStatus()
