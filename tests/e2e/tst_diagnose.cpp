@@ -10,22 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/recordingserver.h"
+
+using zelmo::test::freePortBase;
+
 namespace {
 
-quint16 freePortBase()
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const quint16 base = quint16(30000 + QRandomGenerator::global()->bounded(25000));
-        bool free = true;
-        for (int i = 0; i < 5 && free; ++i) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::LocalHost, quint16(base + i));
-        }
-        if (free)
-            return base;
-    }
-    return 0;
-}
 
 struct Run {
     int exitCode = -1;

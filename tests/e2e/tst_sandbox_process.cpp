@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/recordingserver.h"
+
+using zelmo::test::freePortBase;
+
 using namespace zelmo;
 
 namespace {
@@ -30,21 +34,6 @@ QString executable()
 #endif
 }
 
-// A base port whose five ports are free right now.
-quint16 freePortBase()
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const quint16 base = quint16(30000 + QRandomGenerator::global()->bounded(25000));
-        bool free = true;
-        for (int i = 0; i < 5 && free; ++i) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::LocalHost, quint16(base + i));
-        }
-        if (free)
-            return base;
-    }
-    return 0;
-}
 
 bool waitForLine(QProcess &process, const QByteArray &line, int ms, QByteArray *seen)
 {

@@ -1,6 +1,7 @@
 #include "support/recordingserver.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -59,6 +60,21 @@ quint16 refusedPort()
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
+}
+
+quint16 freePortBase()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const quint16 base = quint16(30000 + QRandomGenerator::global()->bounded(25000));
+        bool free = true;
+        for (int i = 0; i < 5 && free; ++i) {
+            QTcpServer probe;
+            free = probe.listen(QHostAddress::LocalHost, quint16(base + i));
+        }
+        if (free)
+            return base;
+    }
+    return 0;
 }
 
 } // namespace zelmo::test

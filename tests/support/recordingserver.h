@@ -54,4 +54,7 @@ private:
 // A closed loopback port: connecting to it is refused at once.
 quint16 refusedPort();
 
+// A base port N such that N to N+4 are free on loopback right now (0 when none was found).
+quint16 freePortBase();
+
 } // namespace zelmo::test
