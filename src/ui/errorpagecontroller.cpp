@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 
 namespace zelmo {
 
@@ -44,7 +45,12 @@ void ErrorPageController::copyDeviceId()
     m_copied = true;
     emit changed();
     [](QPointer<ErrorPageController> self) -> QCoro::Task<void> {
-        co_await QCoro::sleepFor(copyNotice);
+        // A precise timer: a coarse one may end the notice up to 5 % early.
+        QTimer notice;
+        notice.setTimerType(Qt::PreciseTimer);
+        notice.setSingleShot(true);
+        notice.start(copyNotice);
+        co_await notice;
         if (!self)
             co_return;
         self->m_copied = false;

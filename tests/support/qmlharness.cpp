@@ -2,6 +2,7 @@
 
 #include "ui/appfonts.h"
 
+#include <QDeadlineTimer>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QTest>
@@ -88,6 +89,17 @@ QQuickItem *QmlHarness::showPage(const QString &name, const QVariantMap &propert
 {
     m_ui->navigator().replaceAll(Page{name, properties});
     return find(name);
+}
+
+bool QmlHarness::waitForPages(int timeoutMs)
+{
+    QObject *stack = findObject(QStringLiteral("pageStack"));
+    if (!stack)
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (stack->property("busy").toBool() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return !stack->property("busy").toBool();
 }
 
 QObject *QmlHarness::findObject(const QString &objectName) const

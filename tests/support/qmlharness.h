@@ -28,8 +28,10 @@ public:
 
     // Loads Main.qml and shows the window offscreen at this size; false when QML failed.
     bool loadMain(QSize size = {1280, 720});
-    // Makes this page the only one (as the app's first page, without a transition).
+    // Makes this page the only one (without a transition when the stack was empty).
     QQuickItem *showPage(const QString &name, const QVariantMap &properties = {});
+    // Waits until no page transition runs (pages take no input while they slide).
+    bool waitForPages(int timeoutMs = 3000);
 
     // The visible item with this objectName, in pages and popups; nullptr when none.
     QQuickItem *find(const QString &objectName) const;

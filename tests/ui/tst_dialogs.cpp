@@ -173,7 +173,8 @@ private slots:
         auto &h = f->harness;
         h.showPage(QStringLiteral("ErrorPage"), {{QStringLiteral("title"), QStringLiteral("T")},
                                                  {QStringLiteral("message"), QStringLiteral("M")}});
-        QTRY_VERIFY(h.isShown(QStringLiteral("retryButton")));
+        QVERIFY(h.waitForPages());
+        QVERIFY(h.isShown(QStringLiteral("retryButton")));
         f->context.dialogs->openOverlay(Dialogs::Overlay::Block);
         QTRY_VERIFY(h.findObject(QStringLiteral("blockScreenDialog")));
         QVERIFY(h.click(QStringLiteral("retryButton")));
@@ -181,6 +182,8 @@ private slots:
         QCOMPARE(h.ui().navigator().pageNames(), QStringList{QStringLiteral("ErrorPage")});
         f->context.dialogs->closeOverlay();
         QTRY_VERIFY(!h.findObject(QStringLiteral("blockScreenDialog")));
+        QVERIFY(h.click(QStringLiteral("retryButton")));   // the same click now works
+        QCOMPARE(h.ui().navigator().pageNames(), QStringList{QStringLiteral("SplashScreenPage")});
     }
 
     // Closing takes the most recent overlay first.

@@ -41,7 +41,8 @@ private:
         h().showPage(QStringLiteral("ErrorPage"),
                      {{QStringLiteral("title"), QStringLiteral("Servidor local desatualizado")},
                       {QStringLiteral("message"), QStringLiteral("Atualize o servidor local.")}});
-        QTRY_VERIFY(h().isShown(QStringLiteral("copyButton")));
+        QVERIFY(h().waitForPages());
+        QVERIFY(h().isShown(QStringLiteral("copyButton")));
     }
     QString copyCaption() { return h().texts(QStringLiteral("copyButton")).join(' '); }
 
@@ -137,8 +138,9 @@ private slots:
         QPointer<QObject> firstSplash = h().findObject(QStringLiteral("SplashScreenPage"));
         QVERIFY(firstSplash);
         f->context.navigator->push(Page::error(QStringLiteral("Falha"), QStringLiteral("Mensagem")));
-        QTRY_VERIFY(h().isShown(QStringLiteral("retryButton")));
-        QTRY_VERIFY(!h().isShown(QStringLiteral("SplashScreenPage")));   // covered once the slide ends
+        QVERIFY(h().waitForPages());
+        QVERIFY(h().isShown(QStringLiteral("retryButton")));
+        QVERIFY(!h().isShown(QStringLiteral("SplashScreenPage")));   // covered once the slide ended
 
         QVERIFY(h().click(QStringLiteral("retryButton")));
         QCOMPARE(h().ui().navigator().pageNames(), QStringList{QStringLiteral("SplashScreenPage")});
