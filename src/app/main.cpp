@@ -5,9 +5,12 @@
 
 #include "core/appstate.h"
 #include "core/context.h"
+#include "core/credentialstore.h"
+#include "core/preferencesstore.h"
 #include "core/http.h"
 #include "core/installsettings.h"
 #include "core/log.h"
+#include "localserver/gravalog.h"
 #include "ui/appfonts.h"
 #include "ui/appui.h"
 #include "ui/desktoplauncher.h"
@@ -97,7 +100,13 @@ int main(int argc, char *argv[])
     zelmo::DesktopLauncher launcher;
     zelmo::SystemMachineId machineId;
     zelmo::MediaAlarmPlayer alarm;
+    zelmo::SettingsPreferencesStore preferences;
+    zelmo::KeychainCredentialStore credentials;
+    zelmo::GravaLog remoteLog(state, http);
     zelmo::Context context{state, http};
+    context.preferences = &preferences;
+    context.credentials = &credentials;
+    context.remoteLog = &remoteLog;
     context.clipboard = &clipboard;
     context.launcher = &launcher;
     context.machineId = &machineId;
