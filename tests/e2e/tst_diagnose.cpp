@@ -16,7 +16,6 @@ using zelmo::test::freePortBase;
 
 namespace {
 
-
 struct Run {
     int exitCode = -1;
     QString out;
