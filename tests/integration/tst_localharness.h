@@ -27,6 +27,9 @@ enum class Reply {
     Refused,   // nothing listens on the port
 };
 
+// Later than every (scaled) deadline.
+inline constexpr int lateMs = 2000;
+
 struct LocalHarness {
     RecordingServer server;
     Http http;
@@ -48,7 +51,9 @@ struct LocalHarness {
         state.port = QString::number(server.port());
         state.userNameAuth = localUser;
         state.passwordAuth = localPassword;
-        http.setTimeScale(0.01);   // 5 s -> 50 ms, 10 s -> 100 ms, 15 s -> 150 ms
+        // 5 s -> 250 ms, 10 s -> 500 ms, 15 s -> 750 ms: short, yet far above a loopback
+        // answer on a busy machine.
+        http.setTimeScale(0.05);
         setLogSink([this](const QString &line) { console << line; });
     }
     ~LocalHarness() { setLogSink({}); }
@@ -60,7 +65,7 @@ struct LocalHarness {
             server.setDefault(RecordingServer::json(body, status));
             break;
         case Reply::Late:
-            server.setDefault(RecordingServer::delayed(RecordingServer::json(body, status), 1500));
+            server.setDefault(RecordingServer::delayed(RecordingServer::json(body, status), lateMs));
             break;
         case Reply::Dropped:
             server.setDefault(RecordingServer::dropped());

@@ -19,7 +19,7 @@ constexpr int dropped = -2;
 ServerResponse probeAnswer(int kind)
 {
     if (kind == late)
-        return RecordingServer::delayed(RecordingServer::text("online"), 1500);
+        return RecordingServer::delayed(RecordingServer::text("online"), lateMs);
     if (kind == dropped)
         return RecordingServer::dropped();
     return RecordingServer::text("online", kind);
@@ -114,7 +114,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(h.run(getKxServerVersion(h.ctx)), recent);
-        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(clock.elapsed() < lateMs);
         if (Reply(reply) != Reply::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/getserverversion"));
         if (!console.isEmpty())
@@ -150,7 +150,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         h.run(h.ctx.log(QStringLiteral("Endereço de acesso: 127.0.0.1")));
-        QVERIFY(clock.elapsed() < 1000);   // bounded by the (scaled) 5 s
+        QVERIFY(clock.elapsed() < lateMs);   // bounded by the (scaled) 5 s
         if (Reply(reply) != Reply::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/savelogapi"));
             QCOMPARE(bodyText(h.last()), QString(R"({"api":"ZelmoForIfood","msg":"Endereço de acesso: 127.0.0.1"})"));
