@@ -67,10 +67,10 @@ ServerResponse ControlService::handle(const ServerRequest &request)
     }
     if (path == QLatin1String("/orders") && method == "POST") {
         QString error;
-        const OrderSpec spec = OrderSpec::fromJson(*body, &error);
+        const OrderRecipe recipe = OrderRecipe::fromJson(*body, &error);
         if (!error.isEmpty())
             return problem(400, error);
-        return jsonAnswer(m_sandbox.placeOrder(spec));
+        return jsonAnswer(m_sandbox.placeOrder(recipe));
     }
     if (path.startsWith(QLatin1String("/orders/")) && method == "POST") {
         const QStringList parts = path.mid(8).split(u'/');

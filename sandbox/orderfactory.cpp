@@ -156,20 +156,20 @@ Json paymentMethod(const QString &kind, qint64 amount, bool *online)
 
 } // namespace
 
-QStringList OrderSpec::paymentKinds()
+QStringList OrderRecipe::paymentKinds()
 {
     return {QStringLiteral("CASH"), QStringLiteral("CREDIT"), QStringLiteral("DEBIT"), QStringLiteral("MEAL_VOUCHER"),
             QStringLiteral("PIX"), QStringLiteral("DIGITAL_WALLET"), QStringLiteral("ONLINE")};
 }
 
-OrderSpec OrderSpec::fromJson(const Json &body, QString *error)
+OrderRecipe OrderRecipe::fromJson(const Json &body, QString *error)
 {
-    OrderSpec spec;
+    OrderRecipe recipe;
     if (body.is_null())
-        return spec;
+        return recipe;
     if (!body.is_object()) {
         *error = QStringLiteral("the body must be a JSON object");
-        return spec;
+        return recipe;
     }
     auto text = [&](const char *key, const QStringList &allowed, QString *out) {
         if (!body.contains(key) || body[key].is_null())
@@ -186,21 +186,21 @@ OrderSpec OrderSpec::fromJson(const Json &body, QString *error)
         else
             *out = body[key].get<bool>();
     };
-    text("type", {QStringLiteral("DELIVERY"), QStringLiteral("TAKEOUT")}, &spec.type);
-    text("payment", paymentKinds(), &spec.payment);
-    text("deliveredBy", {QStringLiteral("IFOOD"), QStringLiteral("MERCHANT")}, &spec.deliveredBy);
+    text("type", {QStringLiteral("DELIVERY"), QStringLiteral("TAKEOUT")}, &recipe.type);
+    text("payment", paymentKinds(), &recipe.payment);
+    text("deliveredBy", {QStringLiteral("IFOOD"), QStringLiteral("MERCHANT")}, &recipe.deliveredBy);
     if (body.contains("items") && !body["items"].is_null()) {
         if (!body["items"].is_number_integer() || body["items"].get<int>() < 1 || body["items"].get<int>() > 30)
             *error = QStringLiteral("\"items\" must be a whole number from 1 to 30");
         else
-            spec.items = body["items"].get<int>();
+            recipe.items = body["items"].get<int>();
     }
     std::optional<bool> scheduled;
     flag("scheduled", &scheduled);
-    spec.scheduled = scheduled.value_or(false);
-    flag("cpf", &spec.cpf);
-    flag("discount", &spec.discount);
-    return spec;
+    recipe.scheduled = scheduled.value_or(false);
+    flag("cpf", &recipe.cpf);
+    flag("discount", &recipe.discount);
+    return recipe;
 }
 
 QString randomCpf()
@@ -217,7 +217,7 @@ QString randomCpf()
     return digits;
 }
 
-Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime &now)
+Json buildOrder(const OrderRecipe &recipe, const IfoodStore &store, const QDateTime &now)
 {
     std::vector<Json> menu;
     for (const auto &[catalogId, categories] : store.categories.items())
@@ -226,9 +226,9 @@ Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime 
                 if (item.value("status", "AVAILABLE") == "AVAILABLE")
                     menu.push_back(item);
 
-    const bool delivery = spec.type.isEmpty() ? chance(70) : spec.type == QLatin1String("DELIVERY");
-    const QString payment = spec.payment.isEmpty() ? OrderSpec::paymentKinds().at(roll(7)) : spec.payment;
-    const int lineCount = spec.items > 0 ? spec.items : 1 + roll(4);
+    const bool delivery = recipe.type.isEmpty() ? chance(70) : recipe.type == QLatin1String("DELIVERY");
+    const QString payment = recipe.payment.isEmpty() ? OrderRecipe::paymentKinds().at(roll(7)) : recipe.payment;
+    const int lineCount = recipe.items > 0 ? recipe.items : 1 + roll(4);
 
     Json items = Json::array();
     qint64 subTotal = 0;
@@ -238,15 +238,15 @@ Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime 
         items.push_back(line);
     }
 
-    const bool merchantDelivers = delivery && (spec.deliveredBy.isEmpty() ? chance(30)
-                                                                           : spec.deliveredBy == QLatin1String("MERCHANT"));
+    const bool merchantDelivers = delivery && (recipe.deliveredBy.isEmpty() ? chance(30)
+                                                                           : recipe.deliveredBy == QLatin1String("MERCHANT"));
     static const qint64 fees[] = {499, 599, 799, 899};
     const qint64 deliveryFee = delivery && chance(75) ? pick(fees) : 0;
     const qint64 additionalFees = subTotal < 2000 ? 249 : 0;
 
     Json benefits = Json::array();
     qint64 benefitTotal = 0;
-    if (spec.discount.value_or(chance(35)) && subTotal >= 1000) {
+    if (recipe.discount.value_or(chance(35)) && subTotal >= 1000) {
         const qint64 value = std::clamp<qint64>((subTotal / 10) / 50 * 50, 500, subTotal / 2);
         Json sponsors = Json::array();
         switch (roll(3)) {
@@ -280,7 +280,7 @@ Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime 
     Json customer = {{"id", str(newUuid())},
                      {"name", str(QStringLiteral("%1 %2").arg(QString::fromUtf8(pick(firstNames)),
                                                                QString::fromUtf8(pick(lastNames))))}};
-    if (spec.cpf.value_or(chance(40)))
+    if (recipe.cpf.value_or(chance(40)))
         customer["documentNumber"] = str(randomCpf());
     customer["phone"] = {{"number", "0800 705 0500"},
                          {"localizer", str(randomDigits(8))},
@@ -292,7 +292,7 @@ Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime 
     Json order = {{"id", str(newUuid())},
                   {"displayId", str(displayId)},
                   {"orderType", delivery ? "DELIVERY" : "TAKEOUT"},
-                  {"orderTiming", spec.scheduled ? "SCHEDULED" : "IMMEDIATE"},
+                  {"orderTiming", recipe.scheduled ? "SCHEDULED" : "IMMEDIATE"},
                   {"salesChannel", "IFOOD"},
                   {"category", "FOOD"},
                   {"createdAt", str(moment(now))},
@@ -301,7 +301,7 @@ Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime 
                   {"merchant", {{"id", str(store.merchantId)}, {"name", str(store.merchantName)}}},
                   {"customer", customer},
                   {"items", items}};
-    if (spec.scheduled) {
+    if (recipe.scheduled) {
         QDateTime start = now.addSecs(2 * 3600);
         start = start.addSecs(-(start.time().minute() % 15) * 60 - start.time().second());
         promised = start;

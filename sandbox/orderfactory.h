@@ -13,7 +13,7 @@
 
 namespace zelmo::sandbox {
 
-struct OrderSpec {
+struct OrderRecipe {
     QString type;          // "DELIVERY" or "TAKEOUT"; "" picks one
     int items = 0;         // number of order lines; 0 picks 1 to 4
     QString payment;       // CASH, CREDIT, DEBIT, MEAL_VOUCHER, PIX, DIGITAL_WALLET, ONLINE; "" picks one
@@ -25,11 +25,11 @@ struct OrderSpec {
     static QStringList paymentKinds();
     // Reads {"type", "items", "payment", "scheduled", "cpf", "discount", "deliveredBy"};
     // names the first wrong value in `error`.
-    static OrderSpec fromJson(const Json &body, QString *error);
+    static OrderRecipe fromJson(const Json &body, QString *error);
 };
 
 // A new order of the store's merchant, with a display id not used before.
-Json buildOrder(const OrderSpec &spec, const IfoodStore &store, const QDateTime &now);
+Json buildOrder(const OrderRecipe &recipe, const IfoodStore &store, const QDateTime &now);
 
 // A valid CPF (11 digits).
 QString randomCpf();

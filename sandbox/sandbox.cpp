@@ -288,10 +288,10 @@ void Sandbox::saveNow()
         QFile::setPermissions(m_options.stateFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-Json Sandbox::placeOrder(const OrderSpec &spec)
+Json Sandbox::placeOrder(const OrderRecipe &recipe)
 {
     const QDateTime now = sandboxNow();
-    const Json order = buildOrder(spec, ifood, now);
+    const Json order = buildOrder(recipe, ifood, now);
     IfoodOrder placed;
     placed.details = order;
     placed.status = QStringLiteral("PLC");
@@ -318,7 +318,7 @@ QString Sandbox::concludeOrder(const QString &orderId)
 
 void Sandbox::demoTick()
 {
-    placeOrder(OrderSpec());
+    placeOrder(OrderRecipe());
     if (QRandomGenerator::global()->bounded(100) < 15) {
         QStringList open;
         for (const IfoodOrder &o : ifood.orders)

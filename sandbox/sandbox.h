@@ -47,7 +47,7 @@ public:
     QStringList summary() const;
 
     // What the control interface and the demo do.
-    Json placeOrder(const OrderSpec &spec);
+    Json placeOrder(const OrderRecipe &recipe);
     QString cancelOrder(const QString &orderId, const QString &origin);
     QString concludeOrder(const QString &orderId);
     Json stateView() const;

@@ -140,9 +140,9 @@ Json SandboxClient::state()
     return answerJson(control("GET", QStringLiteral("/state")));
 }
 
-Json SandboxClient::placeOrder(const Json &spec)
+Json SandboxClient::placeOrder(const Json &recipe)
 {
-    return answerJson(control("POST", QStringLiteral("/orders"), spec));
+    return answerJson(control("POST", QStringLiteral("/orders"), recipe));
 }
 
 } // namespace zelmo::sandbox

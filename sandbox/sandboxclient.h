@@ -38,7 +38,7 @@ public:
     // Control interface (any HTTP method: GET, POST, PUT, DELETE).
     HttpAnswer control(const QByteArray &method, const QString &path, const Json &body = Json());
     Json state();
-    Json placeOrder(const Json &spec = Json::object());
+    Json placeOrder(const Json &recipe = Json::object());
 
 private:
     const Sandbox &m_sandbox;

@@ -87,20 +87,20 @@ struct Harness {
 
     // The answer a table row names: "status|body", "silent" (answers only long after any
     // deadline), "drop" (connection closed without an answer) or "refused".
-    void answer(const QString &spec)
+    void answer(const QString &recipe)
     {
-        if (spec == QLatin1String("drop")) {
+        if (recipe == QLatin1String("drop")) {
             answerAlways(RecordingServer::dropped());
-        } else if (spec == QLatin1String("refused")) {
+        } else if (recipe == QLatin1String("refused")) {
             refuse();
-        } else if (spec == QLatin1String("silent")) {
+        } else if (recipe == QLatin1String("silent")) {
             answerAlways(RecordingServer::delayed(RecordingServer::json("[]"), 5000));
         } else {
-            const qsizetype bar = spec.indexOf(QLatin1Char('|'));
-            answerAlways(RecordingServer::json(spec.mid(bar + 1).toUtf8(), spec.left(bar).toInt()));
+            const qsizetype bar = recipe.indexOf(QLatin1Char('|'));
+            answerAlways(RecordingServer::json(recipe.mid(bar + 1).toUtf8(), recipe.left(bar).toInt()));
         }
     }
-    bool reached(const QString &spec) const { return spec != QLatin1String("refused"); }
+    bool reached(const QString &recipe) const { return recipe != QLatin1String("refused"); }
 };
 
 // Our headers arrive in this order, keys as written (headers the client adds may sit between).

@@ -187,20 +187,20 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("loaded");   // empty: the old list stays
-        struct Spec {
+        struct ListCase {
             List list;
             const char *name;
             const char *fixture;
             QStringList rows;
         };
-        const QList<Spec> specs = {
+        const QList<ListCase> listCases = {
             {List::Products, "products", "products.json", {"1020 UN 24.9", "77 KG 59.9"}},
             {List::Links, "links", "links.json", {"cat-item-9 1020", "cat-opt-3 0"}},
             {List::Printers, "printers", "printers.json", {"Caixa COM1", "Cozinha \\\\SERVIDOR\\EPSON TM-T20"}},
             {List::Brands, "brands", "brands.json", {"4 VISA C", "9 PIX P"}},
         };
         const QStringList old{"<old>"};
-        for (const Spec &s : specs) {
+        for (const ListCase &s : listCases) {
             const auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QString("%1: %2").arg(s.name, what))); };
             row("rows in answer order") << int(s.list) << int(Reply::Answer) << localFixture(s.fixture) << 200 << true << s.rows;
             row("no rows empties the list") << int(s.list) << int(Reply::Answer) << QByteArray("[]") << 200 << true << QStringList();

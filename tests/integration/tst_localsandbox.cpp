@@ -84,10 +84,10 @@ class LocalSandboxTest : public QObject {
     }
 
     // A new iFood order placed at the sandbox, fetched in full as the intake does.
-    std::pair<MarketPlaceEvents, MarketplaceOrder> newOrder(const Json &spec)
+    std::pair<MarketPlaceEvents, MarketplaceOrder> newOrder(const Json &recipe)
     {
         h().run(getMarkeplaceAuth(ctx()));
-        const QString orderId = textAt(m_client->placeOrder(spec), "orderId");
+        const QString orderId = textAt(m_client->placeOrder(recipe), "orderId");
         h().run(getMarketplaceEvents(ctx()));
         for (const MarketPlaceEvents &event : state().marketPlaceData.marketPlaceEvents) {
             if (event.orderId == orderId && event.code == QStringLiteral("PLC")) {
