@@ -14,6 +14,43 @@ std::optional<QString> catalogUrl(const AppState &state, const QString &path)
     return ifood::url(state, QStringLiteral("/catalog/v2.0") + *merchant + path);
 }
 
+namespace {
+
+// GETs one list of the menu with the menu's deadline and reads every element of the answer,
+// or none: nothing when the request failed or the answer could not be read (logged).
+template <class Record>
+QCoro::Task<std::optional<QList<Record>>> readMenuList(Context &ctx, QString url, bool printAnswer)
+{
+    auto request = HttpRequest::get(url)
+                       .header("Authorization", ifood::bearer(ctx.state))
+                       .withTimeout(catalogDeadline, QStringLiteral("timeout"));
+    const HttpAnswer answer = co_await ctx.http.send(std::move(request));
+    if (printAnswer) {
+        consoleLine(QStringLiteral("body = ") + answer.body);
+        consoleLine(QStringLiteral("statusCode = ") + QString::number(answer.status));
+    }
+    if (ifood::transportFailed(answer)) {
+        co_await ctx.log(QStringLiteral("Error: ") + ifood::transportError(answer));
+        co_return std::nullopt;
+    }
+    if (answer.status != 200)
+        co_return std::nullopt;
+
+    QList<Record> read;
+    const auto failure = fields::attempt([&] {
+        const auto document = fields::parse(answer.body);
+        for (const auto &element : fields::asArray(document, "a resposta"))
+            read.append(Record::fromJson(element));
+    });
+    if (failure) {
+        co_await ctx.log(QStringLiteral("Error: ") + *failure);
+        co_return std::nullopt;
+    }
+    co_return read;
+}
+
+} // namespace
+
 QCoro::Task<void> getCatalogs(Context &ctx)
 {
     const auto url = catalogUrl(ctx.state, QStringLiteral("/catalogs"));
@@ -21,31 +58,10 @@ QCoro::Task<void> getCatalogs(Context &ctx)
         co_await ctx.log(QStringLiteral("Error: ") + ifood::missingMerchantError());
         co_return;
     }
-    auto request = HttpRequest::get(*url)
-                       .header("Authorization", ifood::bearer(ctx.state))
-                       .withTimeout(catalogDeadline, QStringLiteral("timeout"));
-    const HttpAnswer answer = co_await ctx.http.send(std::move(request));
-    consoleLine(QStringLiteral("body = ") + answer.body);
-    consoleLine(QStringLiteral("statusCode = ") + QString::number(answer.status));
-    if (ifood::transportFailed(answer)) {
-        co_await ctx.log(QStringLiteral("Error: ") + ifood::transportError(answer));
-        co_return;
-    }
-    if (answer.status != 200)
-        co_return;
-
     // Either every catalog of the answer is added or none.
-    QList<MarketPlaceCatalog> read;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        for (const auto &element : fields::asArray(document, "a resposta"))
-            read.append(MarketPlaceCatalog::fromJson(element));
-    });
-    if (failure) {
-        co_await ctx.log(QStringLiteral("Error: ") + *failure);
-        co_return;
-    }
-    ctx.state.marketPlaceData.marketPlaceCatalogs = ctx.state.marketPlaceData.marketPlaceCatalogs + read;
+    const auto read = co_await readMenuList<MarketPlaceCatalog>(ctx, *url, true);
+    if (read)
+        ctx.state.marketPlaceData.marketPlaceCatalogs = ctx.state.marketPlaceData.marketPlaceCatalogs + *read;
 }
 
 QCoro::Task<void> getCategories(Context &ctx, MarketPlaceCatalog catalog)
@@ -61,28 +77,9 @@ QCoro::Task<void> getCategories(Context &ctx, MarketPlaceCatalog catalog)
         co_await ctx.log(QStringLiteral("Error: ") + ifood::missingMerchantError());
         co_return;
     }
-    auto request = HttpRequest::get(*url)
-                       .header("Authorization", ifood::bearer(ctx.state))
-                       .withTimeout(catalogDeadline, QStringLiteral("timeout"));
-    const HttpAnswer answer = co_await ctx.http.send(std::move(request));
-    if (ifood::transportFailed(answer)) {
-        co_await ctx.log(QStringLiteral("Error: ") + ifood::transportError(answer));
-        co_return;
-    }
-    if (answer.status != 200)
-        co_return;
-
-    QList<MarketPlaceCatagory> categories;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        for (const auto &element : fields::asArray(document, "a resposta"))
-            categories.append(MarketPlaceCatagory::fromJson(element));
-    });
-    if (failure) {
-        co_await ctx.log(QStringLiteral("Error: ") + *failure);
-        co_return;
-    }
-    ctx.state.marketPlaceData.marketPlaceCategories = categories;
+    const auto categories = co_await readMenuList<MarketPlaceCatagory>(ctx, *url, false);
+    if (categories)
+        ctx.state.marketPlaceData.marketPlaceCategories = *categories;
 }
 
 } // namespace zelmo
