@@ -1,8 +1,11 @@
 # Shared helpers for the project's targets.
 
-# Warnings for our own code only.
+# Warnings for our own code only; -Winvalid-pch tells when a precompiled header is not used.
 function(zelmo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ZELMO_PCH)
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+  endif()
 endfunction()
 
 # One static library per source folder: every .cpp/.h below the folder is part of it,
@@ -26,4 +29,40 @@ function(zelmo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   zelmo_warnings(${name})
+endfunction()
+
+# Precompiled headers. Nearly every unit includes the same Qt, QCoro and nlohmann::json
+# headers (appstate.h alone pulls json and QCoro in); parsing them once per kind of target
+# instead of once per unit is most of a clean build. A kind is one header under
+# cmake/pch/ compiled once by its own small target (zelmo_pch_<kind>) with the same
+# libraries, so the same flags and macros, as the targets that reuse it:
+#   core  Qt Core/Network, QCoro, json: the libraries below ui and the sandbox
+#   ui    core + Qt Gui/Qml/Quick: the ui library and the app
+#   test  ui + Qt Test: the test support library and the tests (made in tests/, whose
+#         folder Qt Test writes into its macros)
+# ccache caches these builds with sloppiness pch_defines,time_macros,include_file_mtime,
+# include_file_ctime (the scripts set it). -DZELMO_PCH=OFF builds without them.
+option(ZELMO_PCH "Use precompiled headers" ON)
+
+function(zelmo_add_pch kind)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT ZELMO_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/zelmo_pch_${kind}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Builds the ${kind} precompiled header.\n")
+  add_library(zelmo_pch_${kind} OBJECT ${source})
+  set_target_properties(zelmo_pch_${kind} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(zelmo_pch_${kind} PRIVATE ${ARG_DEPS})
+  zelmo_warnings(zelmo_pch_${kind})
+  target_precompile_headers(zelmo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+endfunction()
+
+# The target compiles with the precompiled header of `kind` (see zelmo_add_pch).
+# A library folder not yet filled is an interface target and compiles nothing.
+function(zelmo_precompile target kind)
+  get_target_property(type ${target} TYPE)
+  if(ZELMO_PCH AND NOT type STREQUAL "INTERFACE_LIBRARY")
+    target_precompile_headers(${target} REUSE_FROM zelmo_pch_${kind})
+  endif()
 endfunction()
