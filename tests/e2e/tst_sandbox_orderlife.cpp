@@ -7,11 +7,14 @@
 #include "core/textforms.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/sandboxrun.h"
 
 #include <QtTest>
 
 using namespace zelmo;
 using namespace zelmo::sandbox;
+using zelmo::test::RunningSandbox;
+using zelmo::test::startSandbox;
 
 namespace {
 
@@ -36,10 +39,9 @@ QString nested(const Json &object, std::initializer_list<const char *> path)
 class SandboxOrderLifeTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    RunningSandbox m_sandbox;
 
-    SandboxClient &client() { return *m_client; }
+    SandboxClient &client() { return m_sandbox.client(); }
 
     bool localWrite(const QString &path, const Json &row)
     {
@@ -178,12 +180,9 @@ private slots:
     void initTestCase()
     {
         SandboxOptions options;
-        options.portBase = 0;
         options.unregistered = true;
-        m_sandbox = std::make_unique<Sandbox>(options);
-        QString error;
-        QVERIFY2(m_sandbox->start(&error), qPrintable(error));
-        m_client = std::make_unique<SandboxClient>(*m_sandbox);
+        m_sandbox = startSandbox(options);
+        QVERIFY(m_sandbox);
     }
 
     void oneOrderFromPlacementToConclusion()

@@ -23,17 +23,16 @@ QStringList catalogIds(const AppState &state)
     return ids;
 }
 
-const char *itemAnswer = R"(200|{"id":"item-pizza","productId":"prod-pizza","ean":"789",
+const Answer itemAnswer = Answer::json(200, R"({"id":"item-pizza","productId":"prod-pizza","ean":"789",
     "optionGroups":[{"id":"g1","options":[{"id":"opt-a","productId":"prod-a","ean":null}]},
                     {"id":"g2","options":[{"id":"opt-b","productId":"prod-b","ean":"123"},
-                                          {"id":"opt-c"}]}]})";
+                                          {"id":"opt-c"}]}]})");
 
 } // namespace
 
 class TestIfoodCatalog : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installConsoleCapture(); }
     void catalogs_data();
     void catalogs();
     void categories_data();
@@ -51,24 +50,24 @@ private slots:
 
 void TestIfoodCatalog::catalogs_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<QStringList>("log");
     const QStringList kept{"kept"};
     QTest::newRow("200 appends in order")
-        << R"(200|[{"catalogId":"c-1","status":"AVAILABLE","context":["WHITELABEL"]},{"catalogId":"c-2","groupId":"g"}])"
+        << Answer::json(200, R"([{"catalogId":"c-1","status":"AVAILABLE","context":["WHITELABEL"]},{"catalogId":"c-2","groupId":"g"}])")
         << QStringList{"kept", "c-1", "c-2"} << QStringList{};
-    QTest::newRow("200 []") << "200|[]" << kept << QStringList{};
-    QTest::newRow("401") << "401|{}" << kept << QStringList{};
-    QTest::newRow("no answer") << "silent" << kept << QStringList{};
-    QTest::newRow("200 unreadable") << R"(200|[{"catalogId":"c-1"},{"catalogId":5}])" << kept
+    QTest::newRow("200 []") << Answer::json(200, "[]") << kept << QStringList{};
+    QTest::newRow("401") << Answer::json(401, "{}") << kept << QStringList{};
+    QTest::newRow("no answer") << Answer::late() << kept << QStringList{};
+    QTest::newRow("200 unreadable") << Answer::json(200, R"([{"catalogId":"c-1"},{"catalogId":5}])") << kept
                                     << QStringList{"Error: \"catalogId\" deveria ser um texto, mas é um número"};
-    QTest::newRow("refused") << "refused" << kept << QStringList{"Error: *"};
+    QTest::newRow("refused") << Answer::refused() << kept << QStringList{"Error: *"};
 }
 
 void TestIfoodCatalog::catalogs()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QStringList, ids);
     QFETCH(QStringList, log);
     Harness h;
@@ -77,9 +76,9 @@ void TestIfoodCatalog::catalogs()
     QCoro::waitFor(getCatalogs(h.ctx));
     QCOMPARE(catalogIds(h.state), ids);
     verifyLines(h.remoteLog.lines, log);
-    QCOMPARE(consoleLines().filter(QRegularExpression("^statusCode = \\d+$")).size(), 1);
-    QCOMPARE(consoleLines().filter(QRegularExpression("^body = ")).size(), 1);
-    if (!h.reached(answer))
+    QCOMPARE(h.console.filter(QRegularExpression("^statusCode = \\d+$")).size(), 1);
+    QCOMPARE(h.console.filter(QRegularExpression("^body = ")).size(), 1);
+    if (!answer.reachesServer())
         return;
     QCOMPARE(h.server.last().method, QByteArray("GET"));
     QCOMPARE(h.server.last().target, base + "/catalogs");
@@ -89,28 +88,28 @@ void TestIfoodCatalog::catalogs()
 void TestIfoodCatalog::categories_data()
 {
     QTest::addColumn<QString>("catalogId");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("logLines");
-    const QString menu = QString::fromUtf8(fixtureBytes("ifood/catalog_categories.json"));
+    const QByteArray menu = fixtureBytes("ifood/catalog_categories.json");
     const QByteArray query = "/categories?includeItems=true";
-    QTest::newRow("200") << "c-1" << "200|" + menu << base + "/catalogs/c-1" + query
+    QTest::newRow("200") << "c-1" << Answer::json(200, menu) << base + "/catalogs/c-1" + query
                          << QStringList{"Pizzas", "Sobremesas"} << 0;
-    QTest::newRow("200 []") << "c-1" << "200|[]" << base + "/catalogs/c-1" + query << QStringList{} << 0;
-    QTest::newRow("401") << "c-1" << "401|{}" << base + "/catalogs/c-1" + query << QStringList{} << 0;
+    QTest::newRow("200 []") << "c-1" << Answer::json(200, "[]") << base + "/catalogs/c-1" + query << QStringList{} << 0;
+    QTest::newRow("401") << "c-1" << Answer::json(401, "{}") << base + "/catalogs/c-1" + query << QStringList{} << 0;
     QTest::newRow("item without price")
-        << "c-1" << R"(200|[{"id":"k","name":"A","items":[{"id":"i"}]}])" << base + "/catalogs/c-1" + query
+        << "c-1" << Answer::json(200, R"([{"id":"k","name":"A","items":[{"id":"i"}]}])") << base + "/catalogs/c-1" + query
         << QStringList{} << 1;
-    QTest::newRow("catalog id is one segment") << "c 1/../x?y" << "200|[]"
+    QTest::newRow("catalog id is one segment") << "c 1/../x?y" << Answer::json(200, "[]")
                                                << base + "/catalogs/c%201%2F..%2Fx%3Fy" + query << QStringList{} << 0;
-    QTest::newRow("refused") << "c-1" << "refused" << QByteArray() << QStringList{} << 1;
+    QTest::newRow("refused") << "c-1" << Answer::refused() << QByteArray() << QStringList{} << 1;
 }
 
 void TestIfoodCatalog::categories()
 {
     QFETCH(QString, catalogId);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QByteArray, target);
     QFETCH(QStringList, names);
     QFETCH(int, logLines);
@@ -127,7 +126,7 @@ void TestIfoodCatalog::categories()
         const auto &pizza = h.state.marketPlaceData.marketPlaceCategories[0].itemsList[0];
         QCOMPARE(pizza.optionGroups[0].options[0].price, 4.5);
     }
-    if (!h.reached(answer))
+    if (!answer.reachesServer())
         return;
     QCOMPARE(h.server.last().target, target);
     verifyHeaders(h.server.last().headers, {{"Authorization", "Bearer token-atual"}});
@@ -135,24 +134,24 @@ void TestIfoodCatalog::categories()
 
 void TestIfoodCatalog::product_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("weight");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("200") << R"(200|{"id":"p-1","name":"Queijo","weight":{"quantity":0.35,"unit":"Kg"}})"
+    QTest::newRow("200") << Answer::json(200, R"({"id":"p-1","name":"Queijo","weight":{"quantity":0.35,"unit":"Kg"}})")
                          << R"({"quantity":0.35,"unit":"Kg"})" << QStringList{};
-    QTest::newRow("200 without weight") << R"(200|{"id":"p-1"})" << "{}" << QStringList{};
-    QTest::newRow("404") << R"(404|{"message":"not found"})" << "{}"
+    QTest::newRow("200 without weight") << Answer::json(200, R"({"id":"p-1"})") << "{}" << QStringList{};
+    QTest::newRow("404") << Answer::json(404, R"({"message":"not found"})") << "{}"
                          << QStringList{R"((func getMarketplaceProductInfoById) STATUSCODE: 404 - BODY: {"message":"not found"})"};
-    QTest::newRow("no answer in 10 s") << "silent" << "{}"
+    QTest::newRow("no answer in 10 s") << Answer::late() << "{}"
                                        << QStringList{"(func getMarketplaceProductInfoById) STATUSCODE: 408 - BODY: timeout"};
-    QTest::newRow("refused") << "refused" << "{}"
+    QTest::newRow("refused") << Answer::refused() << "{}"
                              << QStringList{"(func getMarketplaceProductInfoById) STATUSCODE: 500 - BODY: Error: *"};
-    QTest::newRow("200 unreadable") << "200|[1]" << "{}" << QStringList{"(func getMarketplaceProductInfoById) Error: *"};
+    QTest::newRow("200 unreadable") << Answer::json(200, "[1]") << "{}" << QStringList{"(func getMarketplaceProductInfoById) Error: *"};
 }
 
 void TestIfoodCatalog::product()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QString, weight);
     QFETCH(QStringList, log);
     Harness h;
@@ -160,7 +159,7 @@ void TestIfoodCatalog::product()
     const MarketPlaceProducts product = QCoro::waitFor(getMarketplaceProductInfoById(h.ctx, QStringLiteral("p-1")));
     QCOMPARE(product.weight, nlohmann::ordered_json::parse(weight.toStdString()));
     verifyLines(h.remoteLog.lines, log);
-    if (!h.reached(answer))
+    if (!answer.reachesServer())
         return;
     QCOMPARE(h.server.last().target, base + "/product/p-1");
     verifyHeaders(h.server.last().headers, {{"Authorization", "Bearer token-atual"}});
@@ -168,23 +167,23 @@ void TestIfoodCatalog::product()
 
 void TestIfoodCatalog::itemData_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QVariantMap>("data");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("200") << QString::fromUtf8(itemAnswer) << QVariantMap{{"productId", "prod-pizza"}, {"ean", "789"}}
+    QTest::newRow("200") << itemAnswer << QVariantMap{{"productId", "prod-pizza"}, {"ean", "789"}}
                          << QStringList{};
-    QTest::newRow("200 nulls") << R"(200|{"id":"i","productId":null})" << QVariantMap{{"productId", ""}, {"ean", ""}}
+    QTest::newRow("200 nulls") << Answer::json(200, R"({"id":"i","productId":null})") << QVariantMap{{"productId", ""}, {"ean", ""}}
                                << QStringList{};
-    QTest::newRow("500") << "500|falhou" << QVariantMap{}
+    QTest::newRow("500") << Answer::json(500, "falhou") << QVariantMap{}
                          << QStringList{"(func getItemDataFromIfood) STATUSCODE: 500 - BODY: falhou"};
-    QTest::newRow("no answer in 10 s") << "silent" << QVariantMap{}
+    QTest::newRow("no answer in 10 s") << Answer::late() << QVariantMap{}
                                        << QStringList{"(func getItemDataFromIfood) STATUSCODE: 408 - BODY: timeout"};
-    QTest::newRow("200 unreadable") << "200|" << QVariantMap{} << QStringList{"(func getItemDataFromIfood) Error: *"};
+    QTest::newRow("200 unreadable") << Answer::json(200, "") << QVariantMap{} << QStringList{"(func getItemDataFromIfood) Error: *"};
 }
 
 void TestIfoodCatalog::itemData()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QVariantMap, data);
     QFETCH(QStringList, log);
     Harness h;
@@ -200,26 +199,26 @@ void TestIfoodCatalog::itemData()
 
 void TestIfoodCatalog::optionData_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("optionId");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QVariantMap>("data");
     QTest::addColumn<int>("logLines");
-    const QString item = QString::fromUtf8(itemAnswer);
+    const Answer item = itemAnswer;
     QTest::newRow("first group") << item << "opt-a" << true << QVariantMap{{"productId", "prod-a"}, {"ean", ""}} << 0;
     QTest::newRow("second group") << item << "opt-b" << true << QVariantMap{{"productId", "prod-b"}, {"ean", "123"}}
                                   << 0;
     QTest::newRow("option without data") << item << "opt-c" << true << QVariantMap{{"productId", ""}, {"ean", ""}} << 0;
     QTest::newRow("no such option") << item << "opt-z" << false << QVariantMap{} << 0;
-    QTest::newRow("no groups") << R"(200|{"id":"i"})" << "opt-a" << false << QVariantMap{} << 0;
-    QTest::newRow("no answer in 10 s") << "silent" << "opt-a" << true << QVariantMap{} << 1;
-    QTest::newRow("404") << "404|{}" << "opt-a" << true << QVariantMap{} << 1;
-    QTest::newRow("200 unreadable") << R"(200|{"optionGroups":5})" << "opt-a" << true << QVariantMap{} << 1;
+    QTest::newRow("no groups") << Answer::json(200, R"({"id":"i"})") << "opt-a" << false << QVariantMap{} << 0;
+    QTest::newRow("no answer in 10 s") << Answer::late() << "opt-a" << true << QVariantMap{} << 1;
+    QTest::newRow("404") << Answer::json(404, "{}") << "opt-a" << true << QVariantMap{} << 1;
+    QTest::newRow("200 unreadable") << Answer::json(200, R"({"optionGroups":5})") << "opt-a" << true << QVariantMap{} << 1;
 }
 
 void TestIfoodCatalog::optionData()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QString, optionId);
     QFETCH(bool, found);
     QFETCH(QVariantMap, data);
@@ -243,21 +242,21 @@ void TestIfoodCatalog::optionData()
 void TestIfoodCatalog::externalCode_data()
 {
     QTest::addColumn<bool>("option");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QStringList>("log");
     const QString item = QStringLiteral("ATUALIZANDO PRODUTO NO IFOOD");
     const QString option = QStringLiteral("ATUALIZANDO COMPLEMENTO NO IFOOD");
-    QTest::newRow("item 200") << false << "200|{}" << QStringList{item};
-    QTest::newRow("item 400") << false << "400|{\"message\":\"bad\"}" << QStringList{item};
-    QTest::newRow("item refused") << false << "refused" << QStringList{item, "ERROR: *"};
-    QTest::newRow("option 204") << true << "204|" << QStringList{option};
-    QTest::newRow("option refused") << true << "refused" << QStringList{option, "ERROR: *"};
+    QTest::newRow("item 200") << false << Answer::json(200, "{}") << QStringList{item};
+    QTest::newRow("item 400") << false << Answer::json(400, "{\"message\":\"bad\"}") << QStringList{item};
+    QTest::newRow("item refused") << false << Answer::refused() << QStringList{item, "ERROR: *"};
+    QTest::newRow("option 204") << true << Answer::json(204, "") << QStringList{option};
+    QTest::newRow("option refused") << true << Answer::refused() << QStringList{option, "ERROR: *"};
 }
 
 void TestIfoodCatalog::externalCode()
 {
     QFETCH(bool, option);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QStringList, log);
     Harness h;
     h.answer(answer);
@@ -266,7 +265,7 @@ void TestIfoodCatalog::externalCode()
     else
         QCoro::waitFor(updateItemExternalCode(h.ctx, QStringLiteral("item-1"), QStringLiteral("1050")));
     verifyLines(h.remoteLog.lines, log);
-    if (!h.reached(answer))
+    if (!answer.reachesServer())
         return;
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("PATCH"));

@@ -39,7 +39,6 @@ MarketPlaceEvents eventFor(const QString &orderId)
 class TestIfoodOrders : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installConsoleCapture(); }
     void details_data();
     void details();
     void detailsReadAsUtf8();
@@ -50,36 +49,36 @@ private slots:
 void TestIfoodOrders::details_data()
 {
     QTest::addColumn<QString>("orderId");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("readId");   // "" for a blank order
     QTest::addColumn<QString>("error");    // prefix of the error, "" for none
 
-    const QString order = QString::fromUtf8(fixtureBytes("ifood/order_delivery.json"));
-    QTest::newRow("200 order") << "5b3c1d2e-0001" << "200|" + order << QByteArray("/order/v1.0/orders/5b3c1d2e-0001")
+    const QByteArray order = fixtureBytes("ifood/order_delivery.json");
+    QTest::newRow("200 order") << "5b3c1d2e-0001" << Answer::json(200, order) << QByteArray("/order/v1.0/orders/5b3c1d2e-0001")
                                << 200 << "5b3c1d2e-0001-4a7f-9d2c-7e1f00000001" << "";
-    QTest::newRow("404 blank") << "o-404" << "404|{\"message\":\"not found\"}" << QByteArray("/order/v1.0/orders/o-404")
+    QTest::newRow("404 blank") << "o-404" << Answer::json(404, "{\"message\":\"not found\"}") << QByteArray("/order/v1.0/orders/o-404")
                                << 404 << "" << "";
-    QTest::newRow("500 blank") << "o-500" << "500|erro" << QByteArray("/order/v1.0/orders/o-500") << 500 << "" << "";
-    QTest::newRow("200 not JSON") << "o-1" << "200|<html>" << QByteArray("/order/v1.0/orders/o-1") << 200 << ""
+    QTest::newRow("500 blank") << "o-500" << Answer::json(500, "erro") << QByteArray("/order/v1.0/orders/o-500") << 500 << "" << "";
+    QTest::newRow("200 not JSON") << "o-1" << Answer::json(200, "<html>") << QByteArray("/order/v1.0/orders/o-1") << 200 << ""
                                   << "resposta não é JSON";
-    QTest::newRow("200 list") << "o-1" << "200|[]" << QByteArray("/order/v1.0/orders/o-1") << 200 << ""
+    QTest::newRow("200 list") << "o-1" << Answer::json(200, "[]") << QByteArray("/order/v1.0/orders/o-1") << 200 << ""
                               << "o pedido deveria ser um objeto";
     QTest::newRow("200 without deliveryFee")
-        << "o-1" << R"(200|{"id":"o-1","total":{"additionalFees":0,"benefits":0}})" << QByteArray("/order/v1.0/orders/o-1")
+        << "o-1" << Answer::json(200, R"({"id":"o-1","total":{"additionalFees":0,"benefits":0}})") << QByteArray("/order/v1.0/orders/o-1")
         << 200 << "" << "\"total.deliveryFee\"";
-    QTest::newRow("refused") << "o-1" << "refused" << QByteArray() << 0 << "" << "*";
-    QTest::newRow("dropped") << "o-1" << "drop" << QByteArray("/order/v1.0/orders/o-1") << 0 << "" << "*";
+    QTest::newRow("refused") << "o-1" << Answer::refused() << QByteArray() << 0 << "" << "*";
+    QTest::newRow("dropped") << "o-1" << Answer::dropped() << QByteArray("/order/v1.0/orders/o-1") << 0 << "" << "*";
     QTest::newRow("id from outside stays one segment")
-        << "../../merchant/v1.0/x?y=1#z" << "404|{}"
+        << "../../merchant/v1.0/x?y=1#z" << Answer::json(404, "{}")
         << QByteArray("/order/v1.0/orders/..%2F..%2Fmerchant%2Fv1.0%2Fx%3Fy%3D1%23z") << 404 << "" << "";
 }
 
 void TestIfoodOrders::details()
 {
     QFETCH(QString, orderId);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QByteArray, target);
     QFETCH(int, status);
     QFETCH(QString, readId);
@@ -103,7 +102,7 @@ void TestIfoodOrders::details()
         QVERIFY2(details.error.contains(error), qPrintable(details.error));
     QVERIFY(h.remoteLog.lines.isEmpty());
 
-    if (!h.reached(answer))
+    if (!answer.reachesServer())
         return;
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("GET"));
@@ -119,7 +118,7 @@ void TestIfoodOrders::detailsReadAsUtf8()
     Harness h;
     net::ServerResponse response = RecordingServer::json(fixtureBytes("ifood/order_delivery.json"));
     response.contentType = "application/json; charset=iso-8859-1";
-    h.answerAlways(response);
+    h.server.setDefault(response);
     const OrderDetails details = QCoro::waitFor(getOrderDetails(h.ctx, eventFor("o-1")));
     QCOMPARE(details.order.city, QStringLiteral("São Paulo"));
 }
@@ -127,7 +126,7 @@ void TestIfoodOrders::detailsReadAsUtf8()
 void TestIfoodOrders::action_data()
 {
     QTest::addColumn<int>("which");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("logged");
     QTest::addColumn<QString>("orderId");
@@ -136,20 +135,20 @@ void TestIfoodOrders::action_data()
     const QByteArray segment = "o-7%2Fa%20b";
     for (int which = 0; which < 4; ++which) {
         const QByteArray name = actions[which].segment;
-        QTest::addRow("%s 202", name.constData()) << which << "202|" << true << false << id << segment;
-        QTest::addRow("%s 200", name.constData()) << which << "200|{}" << false << false << id << segment;
-        QTest::addRow("%s 204", name.constData()) << which << "204|" << false << false << id << segment;
-        QTest::addRow("%s 401", name.constData()) << which << "401|{\"message\":\"expired\"}" << false << false << id
+        QTest::addRow("%s 202", name.constData()) << which << Answer::json(202, "") << true << false << id << segment;
+        QTest::addRow("%s 200", name.constData()) << which << Answer::json(200, "{}") << false << false << id << segment;
+        QTest::addRow("%s 204", name.constData()) << which << Answer::json(204, "") << false << false << id << segment;
+        QTest::addRow("%s 401", name.constData()) << which << Answer::json(401, "{\"message\":\"expired\"}") << false << false << id
                                                   << segment;
-        QTest::addRow("%s refused", name.constData()) << which << "refused" << false << true << id << segment;
-        QTest::addRow("%s empty id", name.constData()) << which << "400|{}" << false << false << "" << QByteArray();
+        QTest::addRow("%s refused", name.constData()) << which << Answer::refused() << false << true << id << segment;
+        QTest::addRow("%s empty id", name.constData()) << which << Answer::json(400, "{}") << false << false << "" << QByteArray();
     }
 }
 
 void TestIfoodOrders::action()
 {
     QFETCH(int, which);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     QFETCH(bool, logged);
     QFETCH(QString, orderId);

@@ -19,14 +19,18 @@
 #include "maker/registerdevice.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/sandboxrun.h"
 #include "support/fakeports.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zelmo;
 using namespace zelmo::sandbox;
+using zelmo::test::RunningSandbox;
+using zelmo::test::startSandbox;
 
 namespace {
 
@@ -47,8 +51,7 @@ class TestIfoodSandbox : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<Sandbox> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    RunningSandbox m_sandbox;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<Http> m_http;
     test::MemoryRemoteLog m_log;
@@ -124,18 +127,15 @@ private slots:
         id.write("{5E1A2B3C-0000-4D5E-8F90-ABCDEF012345}\n");
         id.close();
         SandboxOptions options;
-        options.portBase = 0;
         options.machineIdFile = id.fileName();
-        m_sandbox = std::make_unique<Sandbox>(options);
-        QString error;
-        QVERIFY2(m_sandbox->start(&error), qPrintable(error));
-        m_client = std::make_unique<SandboxClient>(*m_sandbox);
+        m_sandbox = startSandbox(options);
+        QVERIFY(m_sandbox);
     }
 
     void init()
     {
-        QCOMPARE(m_client->control("POST", QStringLiteral("/reset")).status, 200);
-        QCOMPARE(m_client->control("DELETE", QStringLiteral("/faults")).status, 200);
+        QCOMPARE(m_sandbox.client().control("POST", QStringLiteral("/reset")).status, 200);
+        QCOMPARE(m_sandbox.client().control("DELETE", QStringLiteral("/faults")).status, 200);
         freshState();
     }
 
@@ -176,7 +176,7 @@ private slots:
         QFETCH(QString, type);
         startUp();
         acknowledgeEverything();
-        const Json placed = m_client->placeOrder(Json{{"type", type.toStdString()}, {"items", 2}});
+        const Json placed = m_sandbox.client().placeOrder(Json{{"type", type.toStdString()}, {"items", 2}});
         const QString orderId = textAt(placed, "orderId");
         QVERIFY(!orderId.isEmpty());
 
@@ -221,7 +221,7 @@ private slots:
     {
         startUp();
         acknowledgeEverything();
-        QCOMPARE(m_client->control("POST", QStringLiteral("/ifood/expire-token")).status, 200);
+        QCOMPARE(m_sandbox.client().control("POST", QStringLiteral("/ifood/expire-token")).status, 200);
         QCOMPARE(run(getMarketplaceEvents(ctx())), 401);
         QVERIFY(!run(confirmOrderAction(ctx(), QStringLiteral("any"))));
         run(getMarkeplaceAuth(ctx()));
@@ -298,7 +298,7 @@ private slots:
             fault["drop"] = true;
         else
             fault["status"] = status;
-        QCOMPARE(m_client->control("POST", QStringLiteral("/faults"), fault).status, 200);
+        QCOMPARE(m_sandbox.client().control("POST", QStringLiteral("/faults"), fault).status, 200);
 
         if (service == QLatin1String("registry")) {
             AppState before = state();

@@ -2,6 +2,7 @@
 // that reaches the console or the remote log holds a password, a token, the client secret
 // or the local server's credentials, even when a service echoes the request back.
 
+#include "core/log.h"
 #include "ifood/catalogitems.h"
 #include "ifood/catalogrequests.h"
 #include "ifood/externalcode.h"
@@ -86,7 +87,7 @@ struct SecretsHarness : Harness {
 
     SecretsHarness()
     {
-        registry.clear();
+        registry.reset();
         state.registryServerUrl = registry.baseUrl();
         state.ifoodClientSecret = secrets[0];
         state.ifoodAccessToken = secrets[1];
@@ -140,7 +141,7 @@ struct SecretsHarness : Harness {
         QCoro::waitFor(postVersaoServerAppClient(ctx));
     }
 
-    QStringList everythingLogged() const { return consoleLines() + remoteLog.lines; }
+    QStringList everythingLogged() const { return console + remoteLog.lines; }
 };
 
 void verifyNoSecret(const QStringList &lines)
@@ -156,7 +157,6 @@ void verifyNoSecret(const QStringList &lines)
 class TestIfoodSecrets : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installConsoleCapture(); }
     void cleanup() { clearSecrets(); }
 
     // The operations themselves never write a secret: nothing even needs masking.

@@ -11,13 +11,13 @@
 using namespace zelmo;
 using namespace zelmo::test;
 
+// The shop's open state as the app holds it: unset until the first status answer.
+using OpenState = std::optional<bool>;
+Q_DECLARE_METATYPE(OpenState)
+
 class TestIfoodSignIn : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        installConsoleCapture();
-    }
     void signIn_data();
     void signIn();
     void poll_data();
@@ -34,25 +34,25 @@ private slots:
 
 void TestIfoodSignIn::signIn_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("token");
     QTest::addColumn<QStringList>("log");
     const QString start = QStringLiteral("Buscando autenticação iFood");
-    QTest::newRow("200 with token") << R"(200|{"accessToken":"novo-token","type":"bearer","expiresIn":21600})"
+    QTest::newRow("200 with token") << Answer::json(200, R"({"accessToken":"novo-token","type":"bearer","expiresIn":21600})")
                                     << "novo-token" << QStringList{start};
-    QTest::newRow("200 []") << "200|[]" << "token-atual" << QStringList{start};
-    QTest::newRow("401") << R"(401|{"error":"unauthorized"})" << "token-atual" << QStringList{start};
-    QTest::newRow("200 unreadable") << "200|<html>" << "token-atual" << QStringList{start, "Error: *"};
-    QTest::newRow("200 without token") << R"(200|{"type":"bearer"})" << "token-atual"
+    QTest::newRow("200 []") << Answer::json(200, "[]") << "token-atual" << QStringList{start};
+    QTest::newRow("401") << Answer::json(401, R"({"error":"unauthorized"})") << "token-atual" << QStringList{start};
+    QTest::newRow("200 unreadable") << Answer::json(200, "<html>") << "token-atual" << QStringList{start, "Error: *"};
+    QTest::newRow("200 without token") << Answer::json(200, R"({"type":"bearer"})") << "token-atual"
                                        << QStringList{start, "Error: \"accessToken\" ausente"};
-    QTest::newRow("dropped") << "drop" << "token-atual" << QStringList{start, "Error: *"};
-    QTest::newRow("token with a line break") << R"(200|{"accessToken":"abc\r\nX-Injected: 1"})" << "token-atual"
+    QTest::newRow("dropped") << Answer::dropped() << "token-atual" << QStringList{start, "Error: *"};
+    QTest::newRow("token with a line break") << Answer::json(200, R"({"accessToken":"abc\r\nX-Injected: 1"})") << "token-atual"
                                              << QStringList{start, "Error: \"accessToken\" inválido"};
 }
 
 void TestIfoodSignIn::signIn()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QString, token);
     QFETCH(QStringList, log);
     Harness h;
@@ -61,7 +61,7 @@ void TestIfoodSignIn::signIn()
 
     QCOMPARE(h.state.ifoodAccessToken, token);
     verifyLines(h.remoteLog.lines, log);
-    QCOMPARE(consoleLines().contains("MarktPlace Auth OK"), token == QLatin1String("novo-token"));
+    QCOMPARE(h.console.contains("MarktPlace Auth OK"), token == QLatin1String("novo-token"));
 
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("POST"));
@@ -73,39 +73,39 @@ void TestIfoodSignIn::signIn()
 
 void TestIfoodSignIn::poll_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("eventIds");
     QTest::addColumn<QStringList>("log");
     const QString start = QStringLiteral("(GetEvents) - Buscando Pedidos IFOOD");
     const QString fail = QStringLiteral("Falha ao buscar Pedidos do ifood.");
     QTest::newRow("200 two events")
-        << R"(200|[{"id":"ev-1","code":"PLC","orderId":"o-1","createdAt":"2024-05-10T12:00:00Z"},
-               {"id":"ev-2","code":"CAN","orderId":"o-2","metadata":{"CANCEL_ORIGIN":"CONSUMER"}}])"
+        << Answer::json(200, R"([{"id":"ev-1","code":"PLC","orderId":"o-1","createdAt":"2024-05-10T12:00:00Z"},
+               {"id":"ev-2","code":"CAN","orderId":"o-2","metadata":{"CANCEL_ORIGIN":"CONSUMER"}}])")
         << 200 << QStringList{"ev-1", "ev-2"} << QStringList{start, "2 Eventos encontrados"};
-    QTest::newRow("200 []") << "200|[]" << 200 << QStringList{} << QStringList{start, "0 Eventos encontrados"};
-    QTest::newRow("204") << "204|" << 204 << QStringList{}
+    QTest::newRow("200 []") << Answer::json(200, "[]") << 200 << QStringList{} << QStringList{start, "0 Eventos encontrados"};
+    QTest::newRow("204") << Answer::json(204, "") << 204 << QStringList{}
                          << QStringList{start, "(getMarketplaceEvents) Nenhum Evento encontrado"};
-    QTest::newRow("401") << R"(401|{"message":"token expired"})" << 401 << QStringList{}
+    QTest::newRow("401") << Answer::json(401, R"({"message":"token expired"})") << 401 << QStringList{}
                          << QStringList{start, "(getMarketplaceEvents) AccessToken Expired"};
-    QTest::newRow("500") << "500|falha interna" << 500 << QStringList{}
+    QTest::newRow("500") << Answer::json(500, "falha interna") << 500 << QStringList{}
                          << QStringList{start, "(getMarketplaceEvents) Error: falha interna"};
-    QTest::newRow("no answer in 10 s") << "silent" << 408 << QStringList{}
+    QTest::newRow("no answer in 10 s") << Answer::late() << 408 << QStringList{}
                                        << QStringList{start, "(getMarketplaceEvents) Timeout"};
-    QTest::newRow("dropped") << "drop" << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
-    QTest::newRow("refused") << "refused" << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
-    QTest::newRow("200 unreadable") << "200|{\"events\":" << 200 << QStringList{}
+    QTest::newRow("dropped") << Answer::dropped() << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
+    QTest::newRow("refused") << Answer::refused() << 0 << QStringList{} << QStringList{start, fail, "Error: *"};
+    QTest::newRow("200 unreadable") << Answer::json(200, "{\"events\":") << 200 << QStringList{}
                                     << QStringList{start, fail, "Error: resposta não é JSON"};
-    QTest::newRow("200 object") << R"(200|{"id":"ev-1"})" << 200 << QStringList{}
+    QTest::newRow("200 object") << Answer::json(200, R"({"id":"ev-1"})") << 200 << QStringList{}
                                 << QStringList{start, fail, "Error: a resposta deveria ser uma lista, mas é um objeto"};
     QTest::newRow("200 second event unreadable, first kept")
-        << R"(200|[{"id":"ev-1","code":"CFM"},"x",{"id":"ev-3"}])" << 200 << QStringList{"ev-1"}
+        << Answer::json(200, R"([{"id":"ev-1","code":"CFM"},"x",{"id":"ev-3"}])") << 200 << QStringList{"ev-1"}
         << QStringList{start, fail, "Error: o evento deveria ser um objeto, mas é um texto"};
 }
 
 void TestIfoodSignIn::poll()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(int, result);
     QFETCH(QStringList, eventIds);
     QFETCH(QStringList, log);
@@ -128,7 +128,7 @@ void TestIfoodSignIn::poll()
 void TestIfoodSignIn::pollRequest()
 {
     Harness h;
-    h.answerAlways(RecordingServer::text("", 204));
+    h.server.setDefault(RecordingServer::text("", 204));
     QCOMPARE(QCoro::waitFor(getMarketplaceEvents(h.ctx)), 204);
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("GET"));
@@ -158,19 +158,19 @@ void TestIfoodSignIn::pollRequest()
 
 void TestIfoodSignIn::acknowledgment_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("transportFailure");
-    QTest::newRow("202") << "202|" << 202 << false;
-    QTest::newRow("200") << "200|{}" << 200 << false;
-    QTest::newRow("401") << "401|" << 401 << false;
-    QTest::newRow("refused") << "refused" << 0 << true;
-    QTest::newRow("dropped") << "drop" << 0 << true;
+    QTest::newRow("202") << Answer::json(202, "") << 202 << false;
+    QTest::newRow("200") << Answer::json(200, "{}") << 200 << false;
+    QTest::newRow("401") << Answer::json(401, "") << 401 << false;
+    QTest::newRow("refused") << Answer::refused() << 0 << true;
+    QTest::newRow("dropped") << Answer::dropped() << 0 << true;
 }
 
 void TestIfoodSignIn::acknowledgment()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(int, status);
     QFETCH(bool, transportFailure);
     Harness h;
@@ -178,7 +178,7 @@ void TestIfoodSignIn::acknowledgment()
     const auto result = QCoro::waitFor(setAcknowledgment(h.ctx, QStringLiteral("ev-\"1\"")));
     QCOMPARE(result.status, status);
     QCOMPARE(result.failedInTransport(), transportFailure);
-    QCOMPARE(consoleLines().contains("Ack OK"), status == 202);
+    QCOMPARE(h.console.contains("Ack OK"), status == 202);
     QVERIFY(h.remoteLog.lines.isEmpty());
     if (transportFailure)
         return;
@@ -192,35 +192,36 @@ void TestIfoodSignIn::acknowledgment()
 
 void TestIfoodSignIn::merchantState_data()
 {
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<int>("before");   // -1 unset, 0 closed, 1 open
-    QTest::addColumn<int>("after");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<OpenState>("before");
+    QTest::addColumn<OpenState>("after");
     QTest::addColumn<QStringList>("log");
     const QString start = QStringLiteral("Buscando status da Loja.");
-    QTest::newRow("OK opens") << R"(200|[{"operation":"DELIVERY","state":"OK"}])" << -1 << 1 << QStringList{start};
-    QTest::newRow("CLOSED closes") << R"(200|[{"state":"CLOSED"},{"state":"OK"}])" << 1 << 0 << QStringList{start};
-    QTest::newRow("WARNING leaves unset") << R"(200|[{"state":"WARNING"}])" << -1 << -1 << QStringList{start};
-    QTest::newRow("WARNING leaves open") << R"(200|[{"state":"WARNING"}])" << 1 << 1 << QStringList{start};
-    QTest::newRow("500") << "500|erro" << 0 << 0 << QStringList{start};
-    QTest::newRow("200 []") << "200|[]" << 1 << 1 << QStringList{start, "Error: *"};
-    QTest::newRow("200 unreadable") << "200|nada" << 1 << 1 << QStringList{start, "Error: *"};
-    QTest::newRow("refused") << "refused" << 1 << 1 << QStringList{start, "Error: *"};
+    const OpenState unset, open = true, closed = false;
+    QTest::newRow("OK opens") << Answer::json(200, R"([{"operation":"DELIVERY","state":"OK"}])") << unset << open << QStringList{start};
+    QTest::newRow("CLOSED closes") << Answer::json(200, R"([{"state":"CLOSED"},{"state":"OK"}])") << open << closed
+                                   << QStringList{start};
+    QTest::newRow("WARNING leaves unset") << Answer::json(200, R"([{"state":"WARNING"}])") << unset << unset << QStringList{start};
+    QTest::newRow("WARNING leaves open") << Answer::json(200, R"([{"state":"WARNING"}])") << open << open << QStringList{start};
+    QTest::newRow("500") << Answer::json(500, "erro") << closed << closed << QStringList{start};
+    QTest::newRow("200 []") << Answer::json(200, "[]") << open << open << QStringList{start, "Error: *"};
+    QTest::newRow("200 unreadable") << Answer::json(200, "nada") << open << open << QStringList{start, "Error: *"};
+    QTest::newRow("refused") << Answer::refused() << open << open << QStringList{start, "Error: *"};
 }
 
 void TestIfoodSignIn::merchantState()
 {
-    QFETCH(QString, answer);
-    QFETCH(int, before);
-    QFETCH(int, after);
+    QFETCH(Answer, answer);
+    QFETCH(OpenState, before);
+    QFETCH(OpenState, after);
     QFETCH(QStringList, log);
     Harness h;
-    if (before >= 0)
-        h.state.merchantOpen = before == 1;
+    h.state.merchantOpen = before;
     h.answer(answer);
     QCoro::waitFor(getMerchantState(h.ctx));
-    QCOMPARE(h.state.merchantOpen.has_value() ? int(*h.state.merchantOpen) : -1, after);
+    QCOMPARE(h.state.merchantOpen, after);
     verifyLines(h.remoteLog.lines, log);
-    if (answer == QLatin1String("refused"))
+    if (answer.kind == Answer::Refused)
         return;
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("GET"));
@@ -231,29 +232,29 @@ void TestIfoodSignIn::merchantState()
 
 void TestIfoodSignIn::merchantName_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("page");
     QTest::addColumn<QStringList>("log");
     const QString start = QStringLiteral("Buscando Merchant Name iFood");
-    QTest::newRow("200") << R"(200|{"id":"merchant-1","name":"Pizzaria São Jorge"})" << true << "Pizzaria São Jorge"
+    QTest::newRow("200") << Answer::json(200, R"({"id":"merchant-1","name":"Pizzaria São Jorge"})") << true << "Pizzaria São Jorge"
                          << false << QStringList{start};
-    QTest::newRow("403 Forbidden") << R"(403|{"error":{"code":"Forbidden","message":"no access"}})" << false << ""
+    QTest::newRow("403 Forbidden") << Answer::json(403, R"({"error":{"code":"Forbidden","message":"no access"}})") << false << ""
                                    << true
                                    << QStringList{start, "A Aplicação não tem permissão para acessar essa loja"};
-    QTest::newRow("403 other") << R"(403|{"error":{"code":"Other"}})" << false << "" << false << QStringList{start};
-    QTest::newRow("403 not JSON") << "403|proibido" << false << "" << false << QStringList{start};
-    QTest::newRow("404") << "404|{}" << false << "" << false << QStringList{start};
-    QTest::newRow("200 unreadable") << "200|[" << false << "" << false << QStringList{start, "Error: *"};
-    QTest::newRow("200 without name") << R"(200|{"id":"m"})" << false << "" << false
+    QTest::newRow("403 other") << Answer::json(403, R"({"error":{"code":"Other"}})") << false << "" << false << QStringList{start};
+    QTest::newRow("403 not JSON") << Answer::json(403, "proibido") << false << "" << false << QStringList{start};
+    QTest::newRow("404") << Answer::json(404, "{}") << false << "" << false << QStringList{start};
+    QTest::newRow("200 unreadable") << Answer::json(200, "[") << false << "" << false << QStringList{start, "Error: *"};
+    QTest::newRow("200 without name") << Answer::json(200, R"({"id":"m"})") << false << "" << false
                                       << QStringList{start, "Error: \"name\" ausente"};
-    QTest::newRow("refused") << "refused" << false << "" << false << QStringList{start, "Error: *"};
+    QTest::newRow("refused") << Answer::refused() << false << "" << false << QStringList{start, "Error: *"};
 }
 
 void TestIfoodSignIn::merchantName()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     QFETCH(QString, name);
     QFETCH(bool, page);
@@ -274,7 +275,7 @@ void TestIfoodSignIn::merchantName()
     } else {
         QVERIFY(h.navigator.stack.isEmpty());
     }
-    if (answer == QLatin1String("refused"))
+    if (answer.kind == Answer::Refused)
         return;
     QCOMPARE(h.server.last().target, QByteArray("/merchant/v1.0/merchants/merchant-1"));
     verifyHeaders(h.server.last().headers, {{"Authorization", "Bearer token-atual"}});

@@ -1,15 +1,10 @@
 #pragma once
-// What the local server client's integration tests share: a recording loopback server
-// standing in for the local server, an app state pointing at it with known credentials,
-// the fake ports, and every console and remote-log line of the run.
+// What the local server client's integration tests share: a client harness whose
+// recording loopback server stands in for the local server, with known credentials.
 
-#include "core/context.h"
-#include "core/log.h"
-#include "support/fakeports.h"
-#include "support/recordingserver.h"
+#include "support/clientharness.h"
+#include "support/fixtures.h"
 
-#include <QCoro/QCoroTask>
-#include <QFile>
 #include <QtTest>
 
 namespace zelmo::test {
@@ -19,72 +14,18 @@ inline const QString localPassword = QStringLiteral("s3nh@-do-KX");
 inline const QByteArray localAuthorization = "Basic " + QByteArray("kx-operador:s3nh@-do-KX").toBase64();
 inline const QByteArray localPrefix = "/datasnap/rest/TZelmoFood";
 
-// How the stand-in local server answers.
-enum class Reply {
-    Answer,    // the given status and body
-    Late,      // the body, but only after every deadline passed
-    Dropped,   // the connection closes without an answer
-    Refused,   // nothing listens on the port
-};
-
-// Later than every (scaled) deadline.
+// A Late answer comes after every scaled deadline (15 s become 750 ms).
 inline constexpr int lateMs = 2000;
 
-struct LocalHarness {
-    RecordingServer server;
-    Http http;
-    AppState state;
-    MemoryRemoteLog remoteLog;
-    FakeDialogs dialogs;
-    FakeNavigator navigator;
-    Context ctx{state, http, &remoteLog, &dialogs, &navigator};
-    QStringList console;
-
+struct LocalHarness : ClientHarness {
     LocalHarness()
+        : ClientHarness(RecordingServer::Scheme::Http, lateMs)
     {
-        static const bool installed = [] {
-            installRedactingMessageHandler();
-            return true;
-        }();
-        Q_UNUSED(installed);
         state.serverAddress = QStringLiteral("127.0.0.1");
         state.port = QString::number(server.port());
         state.userNameAuth = localUser;
         state.passwordAuth = localPassword;
-        // 5 s -> 250 ms, 10 s -> 500 ms, 15 s -> 750 ms: short, yet far above a loopback
-        // answer on a busy machine.
-        http.setTimeScale(0.05);
-        setLogSink([this](const QString &line) { console << line; });
     }
-    ~LocalHarness() { setLogSink({}); }
-
-    void reply(Reply kind, const QByteArray &body = "[]", int status = 200)
-    {
-        switch (kind) {
-        case Reply::Answer:
-            server.setDefault(RecordingServer::json(body, status));
-            break;
-        case Reply::Late:
-            server.setDefault(RecordingServer::delayed(RecordingServer::json(body, status), lateMs));
-            break;
-        case Reply::Dropped:
-            server.setDefault(RecordingServer::dropped());
-            break;
-        case Reply::Refused:
-            state.port = QString::number(refusedPort());
-            break;
-        }
-    }
-
-    template <typename T>
-    T run(QCoro::Task<T> task)
-    {
-        return QCoro::waitFor(std::move(task));
-    }
-    void run(QCoro::Task<void> task) { QCoro::waitFor(std::move(task)); }
-
-    int requestCount() const { return int(server.requests().size()); }
-    ServerRequest last() const { return server.last(); }
 };
 
 // The request went out with this method, raw path (under the DataSnap prefix), and the one
@@ -124,10 +65,7 @@ inline QString bodyText(const ServerRequest &request)
 // A JSON fixture of tests/data/local, as the local server would send it.
 inline QByteArray localFixture(const QString &name)
 {
-    QFile file(QStringLiteral(ZELMO_TEST_DATA_DIR "/local/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
+    return fixtureBytes(QStringLiteral("local/") + name);
 }
 
 // Some line starts with `start`.

@@ -81,41 +81,41 @@ private slots:
 
     void version_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("recent");
         QTest::addColumn<QString>("console");
-        QTest::newRow("2.5.6.5 exactly") << int(Reply::Answer) << QByteArray(R"({"result":["2565"]})") << 200 << true
+        QTest::newRow("2.5.6.5 exactly") << Answer::Reply << QByteArray(R"({"result":["2565"]})") << 200 << true
                                          << "KXServer05 version: 2565";
-        QTest::newRow("one below") << int(Reply::Answer) << QByteArray(R"({"result":["2564"]})") << 200 << false
+        QTest::newRow("one below") << Answer::Reply << QByteArray(R"({"result":["2564"]})") << 200 << false
                                    << "KXServer05 version: 2564";
-        QTest::newRow("newer") << int(Reply::Answer) << QByteArray(R"({"result":["2600","x"]})") << 200 << true
+        QTest::newRow("newer") << Answer::Reply << QByteArray(R"({"result":["2600","x"]})") << 200 << true
                                << "KXServer05 version: 2600";
-        QTest::newRow("much older") << int(Reply::Answer) << QByteArray(R"({"result":["2500"]})") << 200 << false
+        QTest::newRow("much older") << Answer::Reply << QByteArray(R"({"result":["2500"]})") << 200 << false
                                     << "KXServer05 version: 2500";
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray(R"({"result":["2600"]})") << 500 << false << "";
-        QTest::newRow("no answer in 5 s") << int(Reply::Late) << QByteArray(R"({"result":["2600"]})") << 200 << false << "";
-        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << "";
-        QTest::newRow("dotted version is not a whole number") << int(Reply::Answer) << QByteArray(R"({"result":["2.5.6.5"]})")
+        QTest::newRow("server error") << Answer::Reply << QByteArray(R"({"result":["2600"]})") << 500 << false << "";
+        QTest::newRow("no answer in 5 s") << Answer::Late << QByteArray(R"({"result":["2600"]})") << 200 << false << "";
+        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << "";
+        QTest::newRow("dotted version is not a whole number") << Answer::Reply << QByteArray(R"({"result":["2.5.6.5"]})")
                                                               << 200 << false << "";
-        QTest::newRow("empty result") << int(Reply::Answer) << QByteArray(R"({"result":[]})") << 200 << false << "";
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("2565") << 200 << false << "";
+        QTest::newRow("empty result") << Answer::Reply << QByteArray(R"({"result":[]})") << 200 << false << "";
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("2565") << 200 << false << "";
     }
     void version()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, recent);
         QFETCH(QString, console);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(h.run(getKxServerVersion(h.ctx)), recent);
         QVERIFY(clock.elapsed() < lateMs);
-        if (Reply(reply) != Reply::Refused)
+        if (reply != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/getserverversion"));
         if (!console.isEmpty())
             QVERIFY2(h.console.contains(console), qPrintable(h.console.join('\n')));
@@ -123,27 +123,27 @@ private slots:
 
     void remoteLog_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("console");   // the line it prints, "" for none
-        QTest::newRow("written") << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 200 << "Log Gravado com sucesso";
-        QTest::newRow("not written") << int(Reply::Answer) << QByteArray(R"({"result":["0"]})") << 200 << "";
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 500 << "";
-        QTest::newRow("no answer in 5 s") << int(Reply::Late) << QByteArray(R"({"result":["777"]})") << 200 << "";
-        QTest::newRow("connection dropped") << int(Reply::Dropped) << QByteArray() << 200 << "";
-        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << "";
-        QTest::newRow("answer without a result list") << int(Reply::Answer) << QByteArray(R"({"ok":true})") << 200 << "Error: ";
-        QTest::newRow("answer not JSON") << int(Reply::Answer) << QByteArray("gravado") << 200 << "Error: ";
+        QTest::newRow("written") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << "Log Gravado com sucesso";
+        QTest::newRow("not written") << Answer::Reply << QByteArray(R"({"result":["0"]})") << 200 << "";
+        QTest::newRow("server error") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 500 << "";
+        QTest::newRow("no answer in 5 s") << Answer::Late << QByteArray(R"({"result":["777"]})") << 200 << "";
+        QTest::newRow("connection dropped") << Answer::Dropped << QByteArray() << 200 << "";
+        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << "";
+        QTest::newRow("answer without a result list") << Answer::Reply << QByteArray(R"({"ok":true})") << 200 << "Error: ";
+        QTest::newRow("answer not JSON") << Answer::Reply << QByteArray("gravado") << 200 << "Error: ";
     }
     void remoteLog()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, console);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         GravaLog log(h.state, h.http);
         h.ctx.remoteLog = &log;
         const AppState before = h.state;
@@ -151,7 +151,7 @@ private slots:
         clock.start();
         h.run(h.ctx.log(QStringLiteral("Endereço de acesso: 127.0.0.1")));
         QVERIFY(clock.elapsed() < lateMs);   // bounded by the (scaled) 5 s
-        if (Reply(reply) != Reply::Refused) {
+        if (reply != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/savelogapi"));
             QCOMPARE(bodyText(h.last()), QString(R"({"api":"ZelmoForIfood","msg":"Endereço de acesso: 127.0.0.1"})"));
             QCOMPARE(h.last().header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
@@ -167,7 +167,7 @@ private slots:
     void remoteLogNeverCarriesTheCredentials()
     {
         LocalHarness h;
-        h.reply(Reply::Answer, R"({"result":["777"]})");
+        h.answer({Answer::Reply, R"({"result":["777"]})"});
         h.run(GravaLog::fGravaLog(h.ctx, QStringLiteral("credenciais %1:%2").arg(localUser, localPassword)));
         QVERIFY(!bodyText(h.last()).contains(localPassword));
         QVERIFY(!bodyText(h.last()).contains(localUser));

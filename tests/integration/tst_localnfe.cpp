@@ -46,37 +46,37 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QByteArray>("query");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("failure");   // the remote-log line of a failure
         const QByteArray query = "cod_fun=7&senha=T3AzckBkb3I%3D";
-        QTest::newRow("accepted") << "Op3r@dor" << query << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 200 << true << "";
-        QTest::newRow("777 as a number is accepted too") << "Op3r@dor" << query << int(Reply::Answer)
+        QTest::newRow("accepted") << "Op3r@dor" << query << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << true << "";
+        QTest::newRow("777 as a number is accepted too") << "Op3r@dor" << query << Answer::Reply
                                                          << QByteArray(R"({"result":[777]})") << 200 << true << "";
-        QTest::newRow("two padding signs, both encoded") << "abcd" << QByteArray("cod_fun=7&senha=YWJjZA%3D%3D") << int(Reply::Answer)
+        QTest::newRow("two padding signs, both encoded") << "abcd" << QByteArray("cod_fun=7&senha=YWJjZA%3D%3D") << Answer::Reply
                                                          << QByteArray(R"({"result":["777"]})") << 200 << true << "";
         QTest::newRow("slash and plus of Base64 encoded") << "s3nh@?>" << QByteArray("cod_fun=7&senha=czNuaEA%2FPg%3D%3D")
-                                                          << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 200 << true
+                                                          << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << true
                                                           << "";
-        QTest::newRow("refused") << "Op3r@dor" << query << int(Reply::Answer) << QByteArray(R"({"result":["Operador sem acesso"]})")
+        QTest::newRow("refused") << "Op3r@dor" << query << Answer::Reply << QByteArray(R"({"result":["Operador sem acesso"]})")
                                  << 200 << false
                                  << R"(Falha ao gravar documento eletrônico - STATUSCODE: 200 -  BODY: {"result":["Operador sem acesso"]})";
-        QTest::newRow("server error") << "Op3r@dor" << query << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 500 << false
+        QTest::newRow("server error") << "Op3r@dor" << query << Answer::Reply << QByteArray(R"({"result":["777"]})") << 500 << false
                                       << R"(Falha ao gravar documento eletrônico - STATUSCODE: 500 -  BODY: {"result":["777"]})";
-        QTest::newRow("no answer in 15 s") << "Op3r@dor" << query << int(Reply::Late) << QByteArray(R"({"result":["777"]})") << 200
+        QTest::newRow("no answer in 15 s") << "Op3r@dor" << query << Answer::Late << QByteArray(R"({"result":["777"]})") << 200
                                            << false << "Falha ao gravar documento eletrônico - STATUSCODE: 408 -  BODY: TimeOut!";
-        QTest::newRow("refused connection") << "Op3r@dor" << query << int(Reply::Refused) << QByteArray() << 200 << false
+        QTest::newRow("refused connection") << "Op3r@dor" << query << Answer::Refused << QByteArray() << 200 << false
                                             << "Falha ao gravar documento eletrônico - STATUSCODE: 500 -  BODY: Error: ";
-        QTest::newRow("not JSON") << "Op3r@dor" << query << int(Reply::Answer) << QByteArray("777") << 200 << false
+        QTest::newRow("not JSON") << "Op3r@dor" << query << Answer::Reply << QByteArray("777") << 200 << false
                                   << "Falha ao gravar documento eletrônico - STATUSCODE: 200 -  BODY: 777";
     }
     void submission()
     {
         QFETCH(QString, password);
         QFETCH(QByteArray, query);
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
@@ -86,7 +86,7 @@ private slots:
         h.state.operatorCode = "7";
         h.state.operatorPassword = password;
         h.state.pravikData.orderCart = ordered_json::parse(cartText.toStdString());
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
 
         QCOMPARE(h.run(DocumentoEletronico::enviarNFE(h.ctx)), ok);
         QCOMPARE(h.remoteLog.lines.value(0), QString("Gerando Documento Eletrônico - 9b1e7c0d2f4a4b6c8d0e1f2a3b4c5d6e"));
@@ -98,7 +98,7 @@ private slots:
         const QString encoded = QString::fromLatin1(password.toUtf8().toBase64());
         for (const QString &line : h.console + h.remoteLog.lines)
             QVERIFY2(!line.contains(password) && !line.contains(encoded) && !line.contains("senha="), qPrintable(line));
-        if (Reply(reply) == Reply::Refused)
+        if (reply == Answer::Refused)
             return;
         const ServerRequest request = h.last();
         QVERIFY(isLocalRequest(request, "POST", "/func_ReceberPedido/C/IFOOD12345678000195"));
@@ -113,38 +113,38 @@ private slots:
     void submissionRecord_data()
     {
         QTest::addColumn<QString>("cartId");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("state");   // "<none>" for no record
-        QTest::newRow("issued") << "9b1e" << int(Reply::Answer) << "[" + localFixture("nfe_record.json") + "]" << 200 << "C 100233";
-        QTest::newRow("undecided") << "9b1e" << int(Reply::Answer) << QByteArray(R"([{"id":"9b1e","status_envio":"P"}])") << 200 << "P ";
-        QTest::newRow("first of several") << "9b1e" << int(Reply::Answer)
+        QTest::newRow("issued") << "9b1e" << Answer::Reply << "[" + localFixture("nfe_record.json") + "]" << 200 << "C 100233";
+        QTest::newRow("undecided") << "9b1e" << Answer::Reply << QByteArray(R"([{"id":"9b1e","status_envio":"P"}])") << 200 << "P ";
+        QTest::newRow("first of several") << "9b1e" << Answer::Reply
                                           << QByteArray(R"([{"status_envio":"R"},{"status_envio":"C","cod_vnd_nota":"1"}])") << 200
                                           << "R ";
-        QTest::newRow("no record yet") << "9b1e" << int(Reply::Answer) << QByteArray("[]") << 200 << "<none>";
-        QTest::newRow("server error") << "9b1e" << int(Reply::Answer) << QByteArray(R"([{"status_envio":"C"}])") << 500 << "<none>";
-        QTest::newRow("refused") << "9b1e" << int(Reply::Refused) << QByteArray() << 200 << "<none>";
-        QTest::newRow("not JSON") << "9b1e" << int(Reply::Answer) << QByteArray("C") << 200 << "<none>";
-        QTest::newRow("quote in the cart id: nothing sent") << "9b'1e" << int(Reply::Answer) << QByteArray(R"([{"status_envio":"C"}])")
+        QTest::newRow("no record yet") << "9b1e" << Answer::Reply << QByteArray("[]") << 200 << "<none>";
+        QTest::newRow("server error") << "9b1e" << Answer::Reply << QByteArray(R"([{"status_envio":"C"}])") << 500 << "<none>";
+        QTest::newRow("refused") << "9b1e" << Answer::Refused << QByteArray() << 200 << "<none>";
+        QTest::newRow("not JSON") << "9b1e" << Answer::Reply << QByteArray("C") << 200 << "<none>";
+        QTest::newRow("quote in the cart id: nothing sent") << "9b'1e" << Answer::Reply << QByteArray(R"([{"status_envio":"C"}])")
                                                             << 200 << "<none>";
     }
     void submissionRecord()
     {
         QFETCH(QString, cartId);
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, state);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         const auto record = h.run(DocumentoEletronico::consultaNFE(h.ctx, cartId));
         QCOMPARE(record ? record->status_envio + " " + record->cod_vnd_nota : QString("<none>"), state);
         if (cartId.contains('\'')) {
             QCOMPARE(h.requestCount(), 0);
             return;
         }
-        if (Reply(reply) == Reply::Refused)
+        if (reply == Answer::Refused)
             return;
         QVERIFY(isLocalRequest(h.last(), "GET", "/func_ConsultarPedido/C/(id='9b1e')"));
         QVERIFY(inOrder(headerPositions(h.last(), {"Content-Type", "Accept", "authorization"})));
@@ -153,32 +153,32 @@ private slots:
 
     void documentRecord_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("id");   // "<blank>" for a record without id
         QTest::newRow("the later of two concluded records")
-            << int(Reply::Answer) << QByteArray(R"([{"id":"first","status_envio":"C"},{"id":"second","status_envio":"C"}])") << 200
+            << Answer::Reply << QByteArray(R"([{"id":"first","status_envio":"C"},{"id":"second","status_envio":"C"}])") << 200
             << "second";
-        QTest::newRow("none") << int(Reply::Answer) << QByteArray("[]") << 200 << "<blank>";
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray(R"([{"id":"x"}])") << 500 << "<blank>";
-        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << "<blank>";
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("x") << 200 << "<blank>";
-        QTest::newRow("a record of the wrong kind") << int(Reply::Answer) << QByteArray(R"([{"id":3}])") << 200 << "<blank>";
+        QTest::newRow("none") << Answer::Reply << QByteArray("[]") << 200 << "<blank>";
+        QTest::newRow("server error") << Answer::Reply << QByteArray(R"([{"id":"x"}])") << 500 << "<blank>";
+        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << "<blank>";
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("x") << 200 << "<blank>";
+        QTest::newRow("a record of the wrong kind") << Answer::Reply << QByteArray(R"([{"id":3}])") << 200 << "<blank>";
     }
     void documentRecord()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, id);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         const CarrinhoNFE record = h.run(getNFEFromDoc(h.ctx, "100233"));
         QCOMPARE(record.id.value_or("<blank>"), id);
         if (id == "<blank>")
             QCOMPARE(record, CarrinhoNFE{});
-        if (Reply(reply) != Reply::Refused)
+        if (reply != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/func_ConsultarPedido/C/nde.cod_vnd_nota%20=%20'100233'%20and%20status_envio%20=%20'C'"));
     }
 
@@ -210,7 +210,7 @@ private slots:
         QFETCH(QString, body);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.reply(Reply::Answer, answer, status);
+        h.answer({Answer::Reply, answer, status});
         const std::optional<QString> doc = document == "-" ? std::nullopt : std::optional<QString>(document);
         h.run(postUpdateOrderDoc(h.ctx, "o-1", flag, doc));
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T"));

@@ -71,35 +71,35 @@ public:
 private slots:
     void orderRowWrite_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("outcome");   // the remote-log line after the announcement
-        QTest::newRow("written") << int(Reply::Answer) << written << 200 << true << "Gravado com sucesso.";
-        QTest::newRow("refused") << int(Reply::Answer) << refused << 200 << false
+        QTest::newRow("written") << Answer::Reply << written << 200 << true << "Gravado com sucesso.";
+        QTest::newRow("refused") << Answer::Reply << refused << 200 << false
                                  << R"(Falha ao gravar pedido. ERROR: {"result":["0"]})";
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("falhou") << 500 << false
+        QTest::newRow("server error") << Answer::Reply << QByteArray("falhou") << 500 << false
                                       << "Falha ao gravar pedido. ERROR: falhou";
-        QTest::newRow("no answer in 10 s") << int(Reply::Late) << written << 200 << false << "Falha ao gravar pedido. ERROR: Timeout";
-        QTest::newRow("refused connection") << int(Reply::Refused) << QByteArray() << 200 << false
+        QTest::newRow("no answer in 10 s") << Answer::Late << written << 200 << false << "Falha ao gravar pedido. ERROR: Timeout";
+        QTest::newRow("refused connection") << Answer::Refused << QByteArray() << 200 << false
                                             << "Falha ao gravar pedido. ERROR: Erro: ";
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("777") << 200 << false << "Falha ao gravar pedido. ERROR: 777";
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("777") << 200 << false << "Falha ao gravar pedido. ERROR: 777";
     }
     void orderRowWrite()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
         QFETCH(QString, outcome);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         QCOMPARE(h.run(postMarketplacePedidos(h.ctx, pollEvent("PLC"), deliveryOrder())), ok);
         QCOMPARE(h.remoteLog.lines.size(), 2);
         QCOMPARE(h.remoteLog.lines[0], QString("Gravando pedido de NUMERO 4821 / ID 7f3c1e2a-1b2c-4d5e-8f90-123456789abc"));
         QVERIFY2(h.remoteLog.lines[1].startsWith(outcome), qPrintable(h.remoteLog.lines[1]));
-        if (Reply(reply) == Reply::Refused)
+        if (reply == Answer::Refused)
             return;
         // This write's authorization value ends in a comma.
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T", localAuthorization + ","));
@@ -116,32 +116,32 @@ private slots:
 
     void paymentWrite_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("written") << int(Reply::Answer) << written << 200 << true << false;
-        QTest::newRow("refused") << int(Reply::Answer) << refused << 200 << false << false;
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << false;
-        QTest::newRow("refused connection") << int(Reply::Refused) << QByteArray() << 200 << false << true;
-        QTest::newRow("dropped connection") << int(Reply::Dropped) << QByteArray() << 200 << false << true;
-        QTest::newRow("answer not readable") << int(Reply::Answer) << QByteArray("gravado") << 200 << false << true;
+        QTest::newRow("written") << Answer::Reply << written << 200 << true << false;
+        QTest::newRow("refused") << Answer::Reply << refused << 200 << false << false;
+        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << false;
+        QTest::newRow("refused connection") << Answer::Refused << QByteArray() << 200 << false << true;
+        QTest::newRow("dropped connection") << Answer::Dropped << QByteArray() << 200 << false << true;
+        QTest::newRow("answer not readable") << Answer::Reply << QByteArray("gravado") << 200 << false << true;
     }
     void paymentWrite()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
         QFETCH(bool, warned);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         QCOMPARE(h.run(postOrderPgto(h.ctx, deliveryOrder())), ok);
         QCOMPARE(h.dialogs.warnings.size(), warned ? 1 : 0);
         if (warned)
             QVERIFY(h.dialogs.warnings[0].startsWith("falha ao GRAVAR dados de pagamento do pedido\n Erro: "));
-        if (Reply(reply) == Reply::Answer) {
+        if (reply == Answer::Reply) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosPgto/T"));
             QCOMPARE(bodyText(h.last()),
                      QString(R"([{"api":"ifood","order_id":"7f3c1e2a-1b2c-4d5e-8f90-123456789abc","pgto_id":"1","metodo":"CREDITO",)"
@@ -152,7 +152,7 @@ private slots:
     void lineWrites_data()
     {
         QTest::addColumn<bool>("option");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
@@ -163,30 +163,30 @@ private slots:
             const auto row = [&](const char *what) -> QTestData & {
                 return QTest::newRow(qPrintable(QString("%1: %2").arg(option ? "option" : "item", what)));
             };
-            row("written") << option << int(Reply::Answer) << written << 200 << true
+            row("written") << option << Answer::Reply << written << 200 << true
                            << QString("%1 \"%2\" GRAVADO COM SUCESSO. Resposta do Servidor: {\"result\":[\"777\"]}").arg(kind, id);
-            row("refused") << option << int(Reply::Answer) << refused << 200 << false
+            row("refused") << option << Answer::Reply << refused << 200 << false
                            << QString("Resposta do Servidor: {\"result\":[\"0\"]}");
-            row("server error") << option << int(Reply::Answer) << QByteArray("falhou") << 500 << false
+            row("server error") << option << Answer::Reply << QByteArray("falhou") << 500 << false
                                 << "StatusCode: 500. Resposta do Servidor: falhou";
-            row("no answer in 10 s") << option << int(Reply::Late) << written << 200 << false
+            row("no answer in 10 s") << option << Answer::Late << written << 200 << false
                                      << "StatusCode: 408. Resposta do Servidor: timeout";
-            row("refused connection") << option << int(Reply::Refused) << QByteArray() << 200 << false
+            row("refused connection") << option << Answer::Refused << QByteArray() << 200 << false
                                       << "StatusCode: 500. Resposta do Servidor: ";
-            row("answer not readable") << option << int(Reply::Answer) << QByteArray("ok") << 200 << false
+            row("answer not readable") << option << Answer::Reply << QByteArray("ok") << 200 << false
                                        << QString("FALHA AO GRAVAR %1: \"%2\". ERROR: ").arg(kind, id);
         }
     }
     void lineWrites()
     {
         QFETCH(bool, option);
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         const MarketplaceOrder order = deliveryOrder();
         const MarketPlaceOrderItens item = MarketPlaceOrderItens::fromJson(order.items->first());
         const MarketPlaceItemOptions opt = MarketPlaceItemOptions::fromJson(item.options->first());
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(result, ok);
         QCOMPARE(h.remoteLog.lines.size(), 1);
         QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
-        if (Reply(reply) == Reply::Refused)
+        if (reply == Answer::Refused)
             return;
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosItens/T"));
         const QString expected =
@@ -212,7 +212,7 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("origin");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
@@ -220,22 +220,22 @@ private slots:
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<bool>("warned");
         const QString announce = "Atualizando status do pedido o-1 para ";
-        QTest::newRow("confirmed, written") << "CFM" << "" << int(Reply::Answer) << written << 200 << true
+        QTest::newRow("confirmed, written") << "CFM" << "" << Answer::Reply << written << 200 << true
                                             << R"([{"api":"ifood","order_id":"o-1","order_status":"CFM"}])"
                                             << QStringList{announce + "CFM", "Atualizando com sucesso"} << false;
-        QTest::newRow("cancelled by the shop") << "CAN" << "RESTAURANT" << int(Reply::Answer) << written << 200 << true
+        QTest::newRow("cancelled by the shop") << "CAN" << "RESTAURANT" << Answer::Reply << written << 200 << true
                                                << R"([{"api":"ifood","order_id":"o-1","order_status":"CAN","flg_canc_origem":"M"}])"
                                                << QStringList{announce + "CAN", "Atualizando com sucesso"} << false;
-        QTest::newRow("refused: false without a line") << "DSP" << "" << int(Reply::Answer) << refused << 200 << false
+        QTest::newRow("refused: false without a line") << "DSP" << "" << Answer::Reply << refused << 200 << false
                                                        << R"([{"api":"ifood","order_id":"o-1","order_status":"DSP"}])"
                                                        << QStringList{announce + "DSP"} << false;
-        QTest::newRow("server error: false without a line") << "CON" << "" << int(Reply::Answer) << QByteArray("x") << 500 << false
+        QTest::newRow("server error: false without a line") << "CON" << "" << Answer::Reply << QByteArray("x") << 500 << false
                                                             << R"([{"api":"ifood","order_id":"o-1","order_status":"CON"}])"
                                                             << QStringList{announce + "CON"} << false;
-        QTest::newRow("connection refused: logged and told") << "RTP" << "" << int(Reply::Refused) << QByteArray() << 200 << false
+        QTest::newRow("connection refused: logged and told") << "RTP" << "" << Answer::Refused << QByteArray() << 200 << false
                                                              << "" << QStringList{announce + "RTP", "Falha ao atualizar pedido. ERROR: "}
                                                              << true;
-        QTest::newRow("answer not readable: logged and told") << "PRS" << "" << int(Reply::Answer) << QByteArray("<html>") << 200
+        QTest::newRow("answer not readable: logged and told") << "PRS" << "" << Answer::Reply << QByteArray("<html>") << 200
                                                               << false << R"([{"api":"ifood","order_id":"o-1","order_status":"PRS"}])"
                                                               << QStringList{announce + "PRS", "Falha ao atualizar pedido. ERROR: "}
                                                               << true;
@@ -244,7 +244,7 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, origin);
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
         QFETCH(bool, ok);
@@ -252,7 +252,7 @@ private slots:
         QFETCH(QStringList, log);
         QFETCH(bool, warned);
         LocalHarness h;
-        h.reply(Reply(reply), answer, status);
+        h.answer({reply, answer, status});
         QCOMPARE(h.run(updateMarketplacePedidos(h.ctx, pollEvent(code, "o-1", origin))), ok);
         QCOMPARE(h.remoteLog.lines.size(), log.size());
         for (int i = 0; i < log.size(); ++i)
@@ -268,31 +268,31 @@ private slots:
 
     void staffStatus_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("written") << int(Reply::Answer) << written << 200 << true << "";
-        QTest::newRow("refused") << int(Reply::Answer) << refused << 200 << false << R"(Error - body: {"result":["0"]})";
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << "Error - statusCode: 500, body: x";
-        QTest::newRow("connection refused") << int(Reply::Refused) << QByteArray() << 200 << false << "Error - statusCode: 500, body: ";
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("ok") << 200 << false << "Error - body: ok";
+        QTest::newRow("written") << Answer::Reply << written << 200 << true << "";
+        QTest::newRow("refused") << Answer::Reply << refused << 200 << false << R"(Error - body: {"result":["0"]})";
+        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << "Error - statusCode: 500, body: x";
+        QTest::newRow("connection refused") << Answer::Refused << QByteArray() << 200 << false << "Error - statusCode: 500, body: ";
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("ok") << 200 << false << "Error - body: ok";
     }
     void staffStatus()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
         QFETCH(bool, ok);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.reply(Reply(reply), answer, status);
+        h.answer({reply, answer, status});
         QCOMPARE(h.run(postUpdateOrderStatus(h.ctx, "o-1", "PRS")), ok);
         QCOMPARE(h.remoteLog.lines.size(), logLine.isEmpty() ? 0 : 1);
         if (!logLine.isEmpty())
             QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
-        if (Reply(reply) != Reply::Refused) {
+        if (reply != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T"));
             QCOMPARE(bodyText(h.last()), QString(R"([{"api":"ifood","order_id":"o-1","order_status":"PRS"}])"));
         }
@@ -300,33 +300,33 @@ private slots:
 
     void orderLists_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("lists");   // accepted | preparing | delivered | finished, "" when left as they were
         QTest::newRow("every status to its list, answer order kept, unknown skipped")
-            << int(Reply::Answer)
+            << Answer::Reply
             << QByteArray(R"([{"order_id":"a","order_status":"CFM"},{"order_id":"b","order_status":"PLC"},
                               {"order_id":"c","order_status":"PRS"},{"order_id":"d","order_status":"DSP"},
                               {"order_id":"e","order_status":"RTP"},{"order_id":"f","order_status":"CAN"},
                               {"order_id":"g","order_status":"XYZ"},{"order_id":"h","order_status":"CON"}])")
             << 200 << true << QStringList{"a b", "c", "d e", "f h"};
-        QTest::newRow("no rows empties all four") << int(Reply::Answer) << QByteArray("[]") << 200 << true
+        QTest::newRow("no rows empties all four") << Answer::Reply << QByteArray("[]") << 200 << true
                                                   << QStringList{"", "", "", ""};
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << QStringList();
-        QTest::newRow("no answer in 10 s") << int(Reply::Late) << QByteArray("[]") << 200 << false << QStringList();
-        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << QStringList();
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("<html>") << 200 << false << QStringList();
+        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << QStringList();
+        QTest::newRow("no answer in 10 s") << Answer::Late << QByteArray("[]") << 200 << false << QStringList();
+        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << QStringList();
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("<html>") << 200 << false << QStringList();
         QTest::newRow("a row of the wrong kind leaves every list")
-            << int(Reply::Answer) << QByteArray(R"([{"order_id":"a","order_status":"PLC"},{"order_id":5,"order_status":"PRS"}])")
+            << Answer::Reply << QByteArray(R"([{"order_id":"a","order_status":"PLC"},{"order_id":5,"order_status":"PRS"}])")
             << 200 << false << QStringList();
-        QTest::newRow("a row that is not an object") << int(Reply::Answer) << QByteArray(R"([{"order_id":"a"},"b"])") << 200 << false
+        QTest::newRow("a row that is not an object") << Answer::Reply << QByteArray(R"([{"order_id":"a"},"b"])") << 200 << false
                                                      << QStringList();
     }
     void orderLists()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
@@ -338,11 +338,11 @@ private slots:
         data.preparingOrders = {orderWithId("old")};
         data.deliveredOrders = {orderWithId("old")};
         data.finishedOrders = {orderWithId("old")};
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
 
         QCOMPARE(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)), ok);
         QCOMPARE(h.remoteLog.lines.value(0), QString("Buscando  Pedidos da Base Local"));
-        if (Reply(reply) != Reply::Refused)
+        if (reply != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET",
                                    "/func_GetMarketplacePedidos/T/*/(data%20=%20'05-03-2024'%20and%20order_status%20in%20"
                                    "('PLC',%20'CFM',%20'PRS',%20'RTP',%20'DSP',%20'CON',%20'CAN'))"));
@@ -360,14 +360,14 @@ private slots:
         QCOMPARE(h.state.loadingPreparingTab, loading);
         QCOMPARE(h.state.loadingDeliveredTab, loading);
         QCOMPARE(h.state.loadingFinishedTab, loading);
-        if (!ok && status == 200 && Reply(reply) == Reply::Answer)
+        if (!ok && status == 200 && reply == Answer::Reply)
             QVERIFY(h.remoteLog.lines.last().startsWith("Error ao buscar pedidos do banco de dados local: "));
     }
 
     void searchDateIsFixedAtFirstUse()
     {
         LocalHarness h;
-        h.reply(Reply::Answer, "[]");
+        h.answer({Answer::Reply, "[]"});
         QVERIFY(!h.state.searchDate);
         QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
         const QDate day = QDate::currentDate();
@@ -444,7 +444,7 @@ private slots:
     void outsideIdsStayInsideTheirQuotes()
     {
         LocalHarness h;
-        h.reply(Reply::Answer, "[]");
+        h.answer({Answer::Reply, "[]"});
         h.run(GetOrderItems::getOrdersItems(h.ctx, orderWithId("a/../b?c#d e")));
         QCOMPARE(h.last().path, localPrefix
                                     + "/func_GetMarketplacePedidosItens/T/*/(api='ifood'%20and%20order_id%20=%20'a%2F..%2Fb%3Fc%23d%20e')"
@@ -455,37 +455,37 @@ private slots:
     void payment_data()
     {
         QTest::addColumn<QString>("orderId");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("payment");   // "" for none
-        QTest::newRow("payment row") << "o-1" << int(Reply::Answer)
+        QTest::newRow("payment row") << "o-1" << Answer::Reply
                                      << QByteArray(R"([{"metodo":"DINHEIRO","tipo":"OFFLINE","bandeira":"","valor_troco":"7.5"}])") << 200
                                      << "DINHEIRO OFFLINE  7.5";
-        QTest::newRow("defaults") << "o-1" << int(Reply::Answer) << QByteArray(R"([{"id":"1"}])") << 200 << "   0";
-        QTest::newRow("no payment row") << "o-1" << int(Reply::Answer) << QByteArray("[]") << 200 << "";
-        QTest::newRow("other status") << "o-1" << int(Reply::Answer) << QByteArray(R"([{"metodo":"PIX"}])") << 404 << "";
-        QTest::newRow("refused") << "o-1" << int(Reply::Refused) << QByteArray() << 200 << "";
-        QTest::newRow("not JSON") << "o-1" << int(Reply::Answer) << QByteArray("x") << 200 << "";
-        QTest::newRow("an object") << "o-1" << int(Reply::Answer) << QByteArray(R"({"metodo":"PIX"})") << 200 << "";
-        QTest::newRow("quote in the id") << "o'1" << int(Reply::Answer) << QByteArray(R"([{"metodo":"PIX"}])") << 200 << "";
+        QTest::newRow("defaults") << "o-1" << Answer::Reply << QByteArray(R"([{"id":"1"}])") << 200 << "   0";
+        QTest::newRow("no payment row") << "o-1" << Answer::Reply << QByteArray("[]") << 200 << "";
+        QTest::newRow("other status") << "o-1" << Answer::Reply << QByteArray(R"([{"metodo":"PIX"}])") << 404 << "";
+        QTest::newRow("refused") << "o-1" << Answer::Refused << QByteArray() << 200 << "";
+        QTest::newRow("not JSON") << "o-1" << Answer::Reply << QByteArray("x") << 200 << "";
+        QTest::newRow("an object") << "o-1" << Answer::Reply << QByteArray(R"({"metodo":"PIX"})") << 200 << "";
+        QTest::newRow("quote in the id") << "o'1" << Answer::Reply << QByteArray(R"([{"metodo":"PIX"}])") << 200 << "";
     }
     void payment()
     {
         QFETCH(QString, orderId);
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, payment);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         const auto got = h.run(GetOrderPgto::getOrderPgto(h.ctx, orderWithId(orderId)));
         QCOMPARE(got.has_value(), !payment.isEmpty());
         if (got)
             QCOMPARE(QStringList({got->metodo, got->tipo, got->bandeira, got->valor_troco}).join(' '), payment);
         if (orderId.contains('\''))
             QCOMPARE(h.requestCount(), 0);
-        else if (Reply(reply) != Reply::Refused)
+        else if (reply != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetMarketplacePedidosPgto/T/*/(api='ifood'%20and%20order_id%20=%20'o-1')"));
     }
 };

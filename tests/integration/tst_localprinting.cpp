@@ -28,39 +28,41 @@ QCoro::Task<bool> print(Context &ctx, Print kind, const QString &a, const QStrin
 
 } // namespace
 
+Q_DECLARE_METATYPE(Print)
+
 class LocalPrintingTest : public QObject {
     Q_OBJECT
 private slots:
     void printPaths_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<Print>("kind");
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QByteArray>("path");
         QTest::newRow("production order of an iFood order")
-            << int(Print::KitchenOrder) << "7f3c1e2a" << "" << QByteArray("/func_ImprimeCozinhaMarketplace/T/0/IFOOD/7f3c1e2a/1");
+            << Print::KitchenOrder << "7f3c1e2a" << "" << QByteArray("/func_ImprimeCozinhaMarketplace/T/0/IFOOD/7f3c1e2a/1");
         QTest::newRow("production order of a kitchen ticket")
-            << int(Print::KitchenTicket) << "100233" << "" << QByteArray("/func_imprimirCozinhaDoc/T/0/100233/1");
-        QTest::newRow("kitchen ticket without a document") << int(Print::KitchenTicket) << "" << ""
+            << Print::KitchenTicket << "100233" << "" << QByteArray("/func_imprimirCozinhaDoc/T/0/100233/1");
+        QTest::newRow("kitchen ticket without a document") << Print::KitchenTicket << "" << ""
                                                            << QByteArray("/func_imprimirCozinhaDoc/T/0//1");
         QTest::newRow("order copy on a shared printer")
-            << int(Print::OrderCopy) << "\\\\SERVIDOR\\EPSON TM-T20" << "7f3c1e2a"
+            << Print::OrderCopy << "\\\\SERVIDOR\\EPSON TM-T20" << "7f3c1e2a"
             << QByteArray("/func_ImprimePedidoMarketplace/T/%5C%5CSERVIDOR%5CEPSON%20TM-T20/IFOOD/7f3c1e2a");
-        QTest::newRow("fiscal document") << int(Print::FiscalDocument) << "COM1" << "9b1e7c0d"
+        QTest::newRow("fiscal document") << Print::FiscalDocument << "COM1" << "9b1e7c0d"
                                          << QByteArray("/func_ImprimeDanfeNfeDocumento/T/COM1/IFOOD/9b1e7c0d");
         QTest::newRow("outside values stay one segment each")
-            << int(Print::OrderCopy) << "../../x" << "a/b?c=1#d"
+            << Print::OrderCopy << "../../x" << "a/b?c=1#d"
             << QByteArray("/func_ImprimePedidoMarketplace/T/..%2F..%2Fx/IFOOD/a%2Fb%3Fc%3D1%23d");
     }
     void printPaths()
     {
-        QFETCH(int, kind);
+        QFETCH(Print, kind);
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(QByteArray, path);
         LocalHarness h;
-        h.reply(Reply::Answer, R"([{"ok":"T"}])");
-        QVERIFY(h.run(print(h.ctx, Print(kind), a, b)));
+        h.answer({Answer::Reply, R"([{"ok":"T"}])"});
+        QVERIFY(h.run(print(h.ctx, kind, a, b)));
         QVERIFY(isLocalRequest(h.last(), "GET", path));
         QVERIFY(h.last().query.isEmpty());
         QVERIFY(h.remoteLog.lines.isEmpty());
@@ -69,63 +71,63 @@ private slots:
 
     void printAnswers_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("a list with rows") << int(Reply::Answer) << QByteArray(R"([{"status":"ok"}])") << 200 << true;
-        QTest::newRow("a list with one empty object") << int(Reply::Answer) << QByteArray("[{}]") << 200 << true;
-        QTest::newRow("any other body") << int(Reply::Answer) << QByteArray("impresso") << 200 << true;
-        QTest::newRow("an empty list") << int(Reply::Answer) << QByteArray("[]") << 200 << false;
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray(R"([{"status":"ok"}])") << 500 << false;
-        QTest::newRow("dropped") << int(Reply::Dropped) << QByteArray() << 200 << false;
-        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false;
+        QTest::newRow("a list with rows") << Answer::Reply << QByteArray(R"([{"status":"ok"}])") << 200 << true;
+        QTest::newRow("a list with one empty object") << Answer::Reply << QByteArray("[{}]") << 200 << true;
+        QTest::newRow("any other body") << Answer::Reply << QByteArray("impresso") << 200 << true;
+        QTest::newRow("an empty list") << Answer::Reply << QByteArray("[]") << 200 << false;
+        QTest::newRow("server error") << Answer::Reply << QByteArray(R"([{"status":"ok"}])") << 500 << false;
+        QTest::newRow("dropped") << Answer::Dropped << QByteArray() << 200 << false;
+        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false;
     }
     void printAnswers()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, accepted);
         for (Print kind : {Print::KitchenOrder, Print::KitchenTicket, Print::OrderCopy, Print::FiscalDocument}) {
             LocalHarness h;
-            h.reply(Reply(reply), body, status);
+            h.answer({reply, body, status});
             QCOMPARE(h.run(print(h.ctx, kind, "a", "b")), accepted);
         }
     }
 
     void kitchenTicket_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("stored") << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 200 << true << "";
-        QTest::newRow("refused") << int(Reply::Answer) << QByteArray(R"({"result":["erro"]})") << 200 << false
+        QTest::newRow("stored") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << true << "";
+        QTest::newRow("refused") << Answer::Reply << QByteArray(R"({"result":["erro"]})") << 200 << false
                                  << R"(Erro ao gravar a comanda! STATUS CODE = 200 - RESPONSE BODY = {"result":["erro"]})";
-        QTest::newRow("server error: no line") << int(Reply::Answer) << QByteArray("x") << 500 << false << "";
-        QTest::newRow("connection refused") << int(Reply::Refused) << QByteArray() << 200 << false
+        QTest::newRow("server error: no line") << Answer::Reply << QByteArray("x") << 500 << false << "";
+        QTest::newRow("connection refused") << Answer::Refused << QByteArray() << 200 << false
                                             << "Error Exception! Falha ao gravar comanda! Error: ";
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("777") << 200 << false
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("777") << 200 << false
                                   << "Error Exception! Falha ao gravar comanda! Error: ";
     }
     void kitchenTicket()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         const ordered_json ticket = ordered_json::parse(
             R"([[{"cod_prod":"1020","qtde":2,"vlr_unit":"24.9"}],[{"obs":"Pedido iFood 4821"}]])");
         QCOMPARE(h.run(postGravaComanda(h.ctx, ticket)), ok);
         QCOMPARE(h.remoteLog.lines.size(), logLine.isEmpty() ? 0 : 1);
         if (!logLine.isEmpty())
             QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
-        if (Reply(reply) != Reply::Refused) {
+        if (reply != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_InserirComanda/T"));
             QCOMPARE(bodyText(h.last()), QString(R"([[{"cod_prod":"1020","qtde":2,"vlr_unit":"24.9"}],[{"obs":"Pedido iFood 4821"}]])"));
         }
@@ -174,7 +176,7 @@ private slots:
         QFETCH(bool, printed);
         LocalHarness h;
         h.state.operationType = operationType;
-        h.reply(Reply::Answer, body, status);
+        h.answer({Answer::Reply, body, status});
         QCOMPARE(h.run(checkPrintStatus(h.ctx, key, kind)), printed);
         QVERIFY(isLocalRequest(h.last(), "GET", path));
         QVERIFY(anyStartsWith(h.console, "http://127.0.0.1:"));
@@ -184,33 +186,33 @@ private slots:
     void orderDocument_data()
     {
         QTest::addColumn<QString>("orderId");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("document");
-        QTest::newRow("linked document") << "o-1" << int(Reply::Answer) << QByteArray(R"([{"order_id":"o-1","doc_vinc":"100233"}])")
+        QTest::newRow("linked document") << "o-1" << Answer::Reply << QByteArray(R"([{"order_id":"o-1","doc_vinc":"100233"}])")
                                          << 200 << "100233";
-        QTest::newRow("document null") << "o-1" << int(Reply::Answer) << QByteArray(R"([{"doc_vinc":null}])") << 200 << "";
-        QTest::newRow("document missing") << "o-1" << int(Reply::Answer) << QByteArray(R"([{}])") << 200 << "";
-        QTest::newRow("no order") << "o-1" << int(Reply::Answer) << QByteArray("[]") << 200 << "";
-        QTest::newRow("server error") << "o-1" << int(Reply::Answer) << QByteArray(R"([{"doc_vinc":"1"}])") << 500 << "";
-        QTest::newRow("refused") << "o-1" << int(Reply::Refused) << QByteArray() << 200 << "";
-        QTest::newRow("not JSON") << "o-1" << int(Reply::Answer) << QByteArray("100233") << 200 << "";
-        QTest::newRow("quote in the id: nothing sent") << "o'1" << int(Reply::Answer) << QByteArray(R"([{"doc_vinc":"1"}])") << 200 << "";
+        QTest::newRow("document null") << "o-1" << Answer::Reply << QByteArray(R"([{"doc_vinc":null}])") << 200 << "";
+        QTest::newRow("document missing") << "o-1" << Answer::Reply << QByteArray(R"([{}])") << 200 << "";
+        QTest::newRow("no order") << "o-1" << Answer::Reply << QByteArray("[]") << 200 << "";
+        QTest::newRow("server error") << "o-1" << Answer::Reply << QByteArray(R"([{"doc_vinc":"1"}])") << 500 << "";
+        QTest::newRow("refused") << "o-1" << Answer::Refused << QByteArray() << 200 << "";
+        QTest::newRow("not JSON") << "o-1" << Answer::Reply << QByteArray("100233") << 200 << "";
+        QTest::newRow("quote in the id: nothing sent") << "o'1" << Answer::Reply << QByteArray(R"([{"doc_vinc":"1"}])") << 200 << "";
     }
     void orderDocument()
     {
         QFETCH(QString, orderId);
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, document);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         QCOMPARE(h.run(getOrderDoc(h.ctx, orderId)), document);
         if (orderId.contains('\''))
             QCOMPARE(h.requestCount(), 0);
-        else if (Reply(reply) != Reply::Refused)
+        else if (reply != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetMarketplacePedidos/T/*/(order_Id='o-1')"));
     }
 
@@ -257,7 +259,7 @@ private slots:
         h.state.operationType = operationType;
         h.state.selectedPrinterName = printer;
         h.state.selectedPrinterPort = "COM1";
-        h.reply(Reply::Answer, answer);
+        h.answer({Answer::Reply, answer});
         OrderBase order;
         order.order_id = "o-1";
         order.doc_vinc = document;

@@ -70,19 +70,21 @@ void seedOldLists(PravikData &data)
 
 } // namespace
 
+Q_DECLARE_METATYPE(List)
+
 class LocalReferenceTest : public QObject {
     Q_OBJECT
 private slots:
     void marketplaceConfig_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("operationType");   // "V"/"9" seeded before the call
         QTest::addColumn<QString>("brandCode");
         QTest::addColumn<bool>("writesDefault");
-        const auto answer = int(Reply::Answer);
+        const auto answer = Answer::Reply;
         QTest::newRow("invoicing with a brand") << answer << QByteArray(R"([{"api":"ifood","flg_tipo_op":"V","cod_bandeira":"4"}])")
                                                 << 200 << true << "V" << "4" << false;
         QTest::newRow("invoicing without a brand") << answer << QByteArray(R"([{"flg_tipo_op":"V"}])") << 200 << true << "V" << ""
@@ -99,15 +101,15 @@ private slots:
         QTest::newRow("empty list written with a blank") << answer << QByteArray("[ ]") << 200 << true << "C" << "" << true;
         QTest::newRow("server error") << answer << QByteArray(R"({"error":"x"})") << 500 << false << "V" << "9" << false;
         QTest::newRow("not found") << answer << QByteArray("[]") << 404 << false << "V" << "9" << false;
-        QTest::newRow("no answer in 10 s") << int(Reply::Late) << QByteArray("[]") << 200 << false << "V" << "9" << false;
-        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << "V" << "9" << false;
+        QTest::newRow("no answer in 10 s") << Answer::Late << QByteArray("[]") << 200 << false << "V" << "9" << false;
+        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << "V" << "9" << false;
         QTest::newRow("not JSON") << answer << QByteArray("ok") << 200 << false << "V" << "9" << false;
         QTest::newRow("type of the wrong kind") << answer << QByteArray(R"([{"flg_tipo_op":1}])") << 200 << false << "V" << "9"
                                                 << false;
     }
     void marketplaceConfig()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
@@ -115,7 +117,7 @@ private slots:
         QFETCH(QString, brandCode);
         QFETCH(bool, writesDefault);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         // The default's write fails: the app uses "C" all the same.
         h.server.route(localPrefix + "/func_PostMarketplaceConfig", RecordingServer::json(R"({"result":["0"]})", 500));
         h.state.operationType = "V";
@@ -125,7 +127,7 @@ private slots:
         QCOMPARE(h.state.operationType, operationType);
         QCOMPARE(h.state.brandCode, brandCode);
         QCOMPARE(h.remoteLog.lines.value(0), QString("Buscando config Local - MarketplaceConfig"));
-        if (Reply(reply) == Reply::Refused) {
+        if (reply == Answer::Refused) {
             QCOMPARE(h.requestCount(), 0);
             QVERIFY(h.remoteLog.lines.value(1).startsWith("Error: "));   // the transport error, logged as a 500
             return;
@@ -164,7 +166,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, ok);
         LocalHarness h;
-        h.reply(Reply::Answer, R"({"result":["0"]})", status);
+        h.answer({Answer::Reply, R"({"result":["0"]})", status});
         const auto given = [](const QString &v) { return v == "-" ? std::nullopt : std::optional<QString>(v); };
         QCOMPARE(h.run(PostMarktPlaceConfig::postConfig(h.ctx, given(brand), given(type))), ok);
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceConfig/T"));
@@ -175,14 +177,14 @@ private slots:
     void postConfigTransportFailureIsFalse()
     {
         LocalHarness h;
-        h.reply(Reply::Refused);
+        h.answer(Answer::refused());
         QVERIFY(!h.run(PostMarktPlaceConfig::postConfig(h.ctx, std::nullopt, QStringLiteral("C"))));
     }
 
     void referenceLists_data()
     {
-        QTest::addColumn<int>("list");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<List>("list");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
@@ -202,33 +204,33 @@ private slots:
         const QStringList old{"<old>"};
         for (const ListCase &s : listCases) {
             const auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QString("%1: %2").arg(s.name, what))); };
-            row("rows in answer order") << int(s.list) << int(Reply::Answer) << localFixture(s.fixture) << 200 << true << s.rows;
-            row("no rows empties the list") << int(s.list) << int(Reply::Answer) << QByteArray("[]") << 200 << true << QStringList();
-            row("server error keeps the list") << int(s.list) << int(Reply::Answer) << QByteArray("falhou") << 500 << false << old;
-            row("other status keeps the list") << int(s.list) << int(Reply::Answer) << QByteArray("[]") << 401 << false << old;
-            row("no answer in 10 s") << int(s.list) << int(Reply::Late) << localFixture(s.fixture) << 200 << false << old;
-            row("connection dropped") << int(s.list) << int(Reply::Dropped) << QByteArray() << 200 << false << old;
-            row("not JSON keeps the list") << int(s.list) << int(Reply::Answer) << QByteArray("<html>") << 200 << false << old;
-            row("an object, not a list") << int(s.list) << int(Reply::Answer) << QByteArray(R"({"rows":[]})") << 200 << false << old;
+            row("rows in answer order") << s.list << Answer::Reply << localFixture(s.fixture) << 200 << true << s.rows;
+            row("no rows empties the list") << s.list << Answer::Reply << QByteArray("[]") << 200 << true << QStringList();
+            row("server error keeps the list") << s.list << Answer::Reply << QByteArray("falhou") << 500 << false << old;
+            row("other status keeps the list") << s.list << Answer::Reply << QByteArray("[]") << 401 << false << old;
+            row("no answer in 10 s") << s.list << Answer::Late << localFixture(s.fixture) << 200 << false << old;
+            row("connection dropped") << s.list << Answer::Dropped << QByteArray() << 200 << false << old;
+            row("not JSON keeps the list") << s.list << Answer::Reply << QByteArray("<html>") << 200 << false << old;
+            row("an object, not a list") << s.list << Answer::Reply << QByteArray(R"({"rows":[]})") << 200 << false << old;
         }
         QTest::newRow("products: a price that is not a number keeps the list")
-            << int(List::Products) << int(Reply::Answer)
+            << List::Products << Answer::Reply
             << QByteArray(R"([{"cod_prod":"1","vlr_preco":"1.0"},{"cod_prod":"2","vlr_preco":"dez"}])") << 200 << false << old;
         QTest::newRow("brands: a value of the wrong kind keeps the list")
-            << int(List::Brands) << int(Reply::Answer) << QByteArray(R"([{"COD_BANDEIRAS":4}])") << 200 << false << old;
+            << List::Brands << Answer::Reply << QByteArray(R"([{"COD_BANDEIRAS":4}])") << 200 << false << old;
     }
     void referenceLists()
     {
-        QFETCH(int, list);
-        QFETCH(int, reply);
+        QFETCH(List, list);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
         QFETCH(QStringList, loaded);
         LocalHarness h;
         seedOldLists(h.state.pravikData);
-        h.reply(Reply(reply), body, status);
-        QCOMPARE(h.run(load(h.ctx, List(list))), ok);
+        h.answer({reply, body, status});
+        QCOMPARE(h.run(load(h.ctx, list)), ok);
 
         static const QMap<List, std::pair<QByteArray, QString>> requests = {
             {List::Products, {"/func_GetProdutos/T/cod_prod,%20descricao,%20flg_unidade_venda,%20vlr_preco/",
@@ -237,25 +239,25 @@ private slots:
             {List::Printers, {"/func_GetImpressoras/T", "Buscando config Local - impressoras"}},
             {List::Brands, {"/func_GetTefBandeiras/T/*/(chk_ativo='T')", "Buscando config Local - bandeiras"}},
         };
-        const auto &[path, announce] = requests[List(list)];
+        const auto &[path, announce] = requests[list];
         QVERIFY(isLocalRequest(h.server.requests().first(), "GET", path));
         QStringList expectedLog;
         if (!announce.isEmpty())
             expectedLog << announce;
         if (status == 500)
             expectedLog << QString::fromUtf8(body);   // a 500's body goes to the remote log
-        if (Reply(reply) == Reply::Dropped)
+        if (reply == Answer::Dropped)
             QVERIFY(h.remoteLog.lines.value(expectedLog.size()).startsWith("Error: "));   // the transport error as a 500
         else if (ok || status != 200)
             QCOMPARE(h.remoteLog.lines, expectedLog);
 
-        QStringList got = shown(h.state.pravikData, List(list));
+        QStringList got = shown(h.state.pravikData, list);
         if (got.size() == 1 && got[0].startsWith("old"))
             got = {"<old>"};
         QCOMPARE(got, loaded);
         // The other lists are never touched.
         for (List other : {List::Products, List::Links, List::Printers, List::Brands})
-            if (other != List(list))
+            if (other != list)
                 QVERIFY(shown(h.state.pravikData, other).value(0).startsWith("old"));
     }
 
@@ -283,7 +285,7 @@ private slots:
         QFETCH(QString, peso);
         QFETCH(QString, body);
         LocalHarness h;
-        h.reply(Reply::Answer, R"({"result":["777"]})");
+        h.answer({Answer::Reply, R"({"result":["777"]})"});
         const std::optional<double> given = price < 0 ? std::nullopt : std::optional<double>(price);
         QVERIFY(h.run(postMarketplaceProdutoLocal(h.ctx, "cat-1", name, code, given, ean, peso)));
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceProdutos/T"));
@@ -295,57 +297,57 @@ private slots:
 
     void productLinkAnswers_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("logLine");   // "" when written
-        QTest::newRow("written") << int(Reply::Answer) << QByteArray(R"({"result":["777"]})") << 200 << "";
-        QTest::newRow("not written") << int(Reply::Answer) << QByteArray(R"({"result":["erro"]})") << 200
+        QTest::newRow("written") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << "";
+        QTest::newRow("not written") << Answer::Reply << QByteArray(R"({"result":["erro"]})") << 200
                                      << R"((postMarketplaceProduct) StatusCode: 200. body: {"result":["erro"]})";
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("falhou") << 500
+        QTest::newRow("server error") << Answer::Reply << QByteArray("falhou") << 500
                                       << "(postMarketplaceProduct) StatusCode: 500. body: falhou";
-        QTest::newRow("no answer in 10 s") << int(Reply::Late) << QByteArray(R"({"result":["777"]})") << 200
+        QTest::newRow("no answer in 10 s") << Answer::Late << QByteArray(R"({"result":["777"]})") << 200
                                            << "(postMarketplaceProduct) StatusCode: 408. body: timeout";
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("777") << 200
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("777") << 200
                                   << "(postMarketplaceProduct) StatusCode: 200. body: 777";
     }
     void productLinkAnswers()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         QCOMPARE(h.run(postMarketplaceProdutoLocal(h.ctx, "cat-1", "X", "1", 1.0)), logLine.isEmpty());
         QCOMPARE(h.remoteLog.lines, logLine.isEmpty() ? QStringList() : QStringList{logLine});
-        QVERIFY(h.console.contains(QStringLiteral("%1 %2").arg(Reply(reply) == Reply::Late ? 408 : status)
-                                       .arg(Reply(reply) == Reply::Late ? QString("timeout") : QString::fromUtf8(body))));
+        QVERIFY(h.console.contains(QStringLiteral("%1 %2").arg(reply == Answer::Late ? 408 : status)
+                                       .arg(reply == Answer::Late ? QString("timeout") : QString::fromUtf8(body))));
     }
 
     void serieNFE_data()
     {
         QTest::addColumn<QString>("cnpj");
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("serie");   // "7" seeded before the call
         QTest::addColumn<bool>("sent");
         const QString cnpj = "12345678000195";
-        QTest::newRow("series of the terminal") << cnpj << int(Reply::Answer) << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "2" << true;
-        QTest::newRow("no terminal") << cnpj << int(Reply::Answer) << QByteArray("[]") << 200 << "" << true;
-        QTest::newRow("series null") << cnpj << int(Reply::Answer) << QByteArray(R"([{"serie_nf":null}])") << 200 << "" << true;
-        QTest::newRow("server error keeps it") << cnpj << int(Reply::Answer) << QByteArray("x") << 500 << "7" << true;
-        QTest::newRow("no answer in 10 s keeps it") << cnpj << int(Reply::Late) << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "7"
+        QTest::newRow("series of the terminal") << cnpj << Answer::Reply << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "2" << true;
+        QTest::newRow("no terminal") << cnpj << Answer::Reply << QByteArray("[]") << 200 << "" << true;
+        QTest::newRow("series null") << cnpj << Answer::Reply << QByteArray(R"([{"serie_nf":null}])") << 200 << "" << true;
+        QTest::newRow("server error keeps it") << cnpj << Answer::Reply << QByteArray("x") << 500 << "7" << true;
+        QTest::newRow("no answer in 10 s keeps it") << cnpj << Answer::Late << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "7"
                                                     << true;
-        QTest::newRow("not JSON keeps it") << cnpj << int(Reply::Answer) << QByteArray("2") << 200 << "7" << true;
-        QTest::newRow("a quote in the CNPJ: nothing sent") << "123'--" << int(Reply::Answer) << QByteArray(R"([{"serie_nf":"2"}])")
+        QTest::newRow("not JSON keeps it") << cnpj << Answer::Reply << QByteArray("2") << 200 << "7" << true;
+        QTest::newRow("a quote in the CNPJ: nothing sent") << "123'--" << Answer::Reply << QByteArray(R"([{"serie_nf":"2"}])")
                                                            << 200 << "7" << false;
     }
     void serieNFE()
     {
         QFETCH(QString, cnpj);
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(QString, serie);
@@ -353,7 +355,7 @@ private slots:
         LocalHarness h;
         h.state.clienteCNPJ = cnpj;
         h.state.serieNFE = "7";
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         h.run(getSerieNFE(h.ctx));
         QCOMPARE(h.state.serieNFE, serie);
         QCOMPARE(h.requestCount(), sent ? 1 : 0);
@@ -367,26 +369,26 @@ private slots:
 
     void login_data()
     {
-        QTest::addColumn<int>("reply");
+        QTest::addColumn<Answer::Kind>("reply");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("warning");
         const QString wrong = loginWrongCredentialsMessage;
         const QString general = loginFailedMessage;
-        QTest::newRow("operator found") << int(Reply::Answer)
+        QTest::newRow("operator found") << Answer::Reply
                                         << QByteArray(R"([{"cod_func":"7","nome":"Marta Souza","SENHA":"Op3r@dor"}])") << 200 << true << "";
-        QTest::newRow("wrong code or password") << int(Reply::Answer) << QByteArray("[]") << 200 << false << wrong;
-        QTest::newRow("server error") << int(Reply::Answer) << QByteArray("x") << 500 << false << general;
-        QTest::newRow("no answer in 15 s") << int(Reply::Late) << QByteArray("[]") << 200 << false << general;
-        QTest::newRow("refused") << int(Reply::Refused) << QByteArray() << 200 << false << general;
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("ok") << 200 << false << general;
+        QTest::newRow("wrong code or password") << Answer::Reply << QByteArray("[]") << 200 << false << wrong;
+        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << general;
+        QTest::newRow("no answer in 15 s") << Answer::Late << QByteArray("[]") << 200 << false << general;
+        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << general;
+        QTest::newRow("not JSON") << Answer::Reply << QByteArray("ok") << 200 << false << general;
         QTest::newRow("password of the wrong kind")
-            << int(Reply::Answer) << QByteArray(R"([{"cod_func":"7","nome":"Marta","SENHA":1234}])") << 200 << false << general;
+            << Answer::Reply << QByteArray(R"([{"cod_func":"7","nome":"Marta","SENHA":1234}])") << 200 << false << general;
     }
     void login()
     {
-        QFETCH(int, reply);
+        QFETCH(Answer::Kind, reply);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, ok);
@@ -395,9 +397,9 @@ private slots:
         h.state.operatorCode = "1";
         h.state.operatorName = "Antes";
         h.state.operatorPassword = "antiga";
-        h.reply(Reply(reply), body, status);
+        h.answer({reply, body, status});
         QCOMPARE(h.run(postLoginFunc(h.ctx, "7", "digitada-123")), ok);
-        if (Reply(reply) != Reply::Refused) {
+        if (reply != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_LoginFunc/T"));
             QCOMPARE(bodyText(h.last()), QString(R"({"cod_func":"7","senha":"digitada-123"})"));   // an object, not a list
         }
@@ -434,7 +436,7 @@ private slots:
         QFETCH(QString, parent);
         QFETCH(QString, body);
         LocalHarness h;
-        h.reply(Reply::Answer, R"({"result":["0"]})", 500);   // the answer is not looked at
+        h.answer({Answer::Reply, R"({"result":["0"]})", 500});   // the answer is not looked at
         const std::optional<QString> parentId = parent == "-" ? std::nullopt : std::optional<QString>(parent);
         h.run(postUpdateCodPdv(h.ctx, "o-1", "line-1", "1020", parentId, "cat-item-9"));
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosItens/T"));
@@ -445,7 +447,7 @@ private slots:
     void updateCodPdvTransportFailure()
     {
         LocalHarness h;
-        h.reply(Reply::Refused);
+        h.answer(Answer::refused());
         h.run(postUpdateCodPdv(h.ctx, "o-1", "line-1", "1020", std::nullopt, "cat-item-9"));
         QVERIFY(anyStartsWith(h.console, "--Error: "));
     }

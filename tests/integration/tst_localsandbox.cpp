@@ -26,8 +26,10 @@
 #include "maker/kxserverconfig.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/sandboxrun.h"
 #include "tst_localharness.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace zelmo;
@@ -39,8 +41,7 @@ class LocalSandboxTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<Sandbox> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    RunningSandbox m_sandbox;
     std::unique_ptr<LocalHarness> m_h;
 
     LocalHarness &h() { return *m_h; }
@@ -87,7 +88,7 @@ class LocalSandboxTest : public QObject {
     std::pair<MarketPlaceEvents, MarketplaceOrder> newOrder(const Json &recipe)
     {
         h().run(getMarkeplaceAuth(ctx()));
-        const QString orderId = textAt(m_client->placeOrder(recipe), "orderId");
+        const QString orderId = textAt(m_sandbox.client().placeOrder(recipe), "orderId");
         h().run(getMarketplaceEvents(ctx()));
         for (const MarketPlaceEvents &event : state().marketPlaceData.marketPlaceEvents) {
             if (event.orderId == orderId && event.code == QStringLiteral("PLC")) {
@@ -130,18 +131,15 @@ private slots:
         id.write("{7A1B2C3D-0000-4D5E-8F90-ABCDEF012345}\n");
         id.close();
         SandboxOptions options;
-        options.portBase = 0;
         options.machineIdFile = id.fileName();
-        m_sandbox = std::make_unique<Sandbox>(options);
-        QString error;
-        QVERIFY2(m_sandbox->start(&error), qPrintable(error));
-        m_client = std::make_unique<SandboxClient>(*m_sandbox);
+        m_sandbox = startSandbox(options);
+        QVERIFY(m_sandbox);
     }
 
     void init()
     {
-        QCOMPARE(m_client->control("POST", "/reset").status, 200);
-        QCOMPARE(m_client->control("DELETE", "/faults").status, 200);
+        QCOMPARE(m_sandbox.client().control("POST", "/reset").status, 200);
+        QCOMPARE(m_sandbox.client().control("DELETE", "/faults").status, 200);
         startUp();
     }
 
@@ -291,7 +289,7 @@ private slots:
     {
         QVERIFY(h().run(getPrinters(ctx())));
         const auto printers = state().pravikData.printers;
-        QCOMPARE(m_client->control("POST", "/faults",
+        QCOMPARE(m_sandbox.client().control("POST", "/faults",
                                    Json{{"service", "local"}, {"pathPrefix", ""}, {"status", 500}, {"body", "falha simulada"}, {"count", 0}})
                      .status,
                  200);

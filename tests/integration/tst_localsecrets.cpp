@@ -3,6 +3,7 @@
 // (target, headers, body) in its answers: nothing logged on the console, written to the
 // remote log, or posted to the local server's log may hold any of those secrets.
 
+#include "core/log.h"
 #include "localserver/connectionaddress.h"
 #include "localserver/documentoeletronico.h"
 #include "localserver/gravalog.h"
@@ -113,24 +114,29 @@ QCoro::Task<void> everyOperation(Context &ctx)
     co_await postUpdateOrderDoc(ctx, orderId, flag, none);
 }
 
+// How the stand-in local server answers every request.
+enum class Server { Echo200, Echo500, Refused };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Server)
 
 class LocalSecretsTest : public QObject {
     Q_OBJECT
 private slots:
     void nothingLoggedHoldsASecret_data()
     {
-        QTest::addColumn<int>("mode");   // 0 echo with 200, 1 echo with 500, 2 refused
+        QTest::addColumn<Server>("server");
         QTest::addColumn<bool>("logOnServer");
-        QTest::newRow("answers 200, remote log in memory") << 0 << false;
-        QTest::newRow("answers 500, remote log in memory") << 1 << false;
-        QTest::newRow("refused, remote log in memory") << 2 << false;
-        QTest::newRow("answers 200, remote log posted to the local server") << 0 << true;
-        QTest::newRow("answers 500, remote log posted to the local server") << 1 << true;
+        QTest::newRow("answers 200, remote log in memory") << Server::Echo200 << false;
+        QTest::newRow("answers 500, remote log in memory") << Server::Echo500 << false;
+        QTest::newRow("refused, remote log in memory") << Server::Refused << false;
+        QTest::newRow("answers 200, remote log posted to the local server") << Server::Echo200 << true;
+        QTest::newRow("answers 500, remote log posted to the local server") << Server::Echo500 << true;
     }
     void nothingLoggedHoldsASecret()
     {
-        QFETCH(int, mode);
+        QFETCH(Server, server);
         QFETCH(bool, logOnServer);
         clearSecrets();   // each run registers what it learns by itself
         LocalHarness h;
@@ -141,16 +147,16 @@ private slots:
         h.state.selectedPrinterName = "Caixa";
         h.state.selectedPrinterPort = "COM1";
         h.state.pravikData.orderCart = ordered_json::parse(R"({"pedido":{"id":"c1"},"itens":[]})");
-        h.server.setHandler([mode](const ServerRequest &request) {
+        h.server.setHandler([server](const ServerRequest &request) {
             if (request.path.endsWith("/func_LoginFunc/T"))
                 return RecordingServer::json(QByteArray::fromStdString(
                     ordered_json::array({{{"cod_func", "7"}, {"nome", "Marta"}, {"SENHA", operatorPassword.toStdString()},
                                           {"eco", request.body.toStdString()}}})
                         .dump()));
-            return RecordingServer::json(echo(request), mode == 1 ? 500 : 200);
+            return RecordingServer::json(echo(request), server == Server::Echo500 ? 500 : 200);
         });
-        if (mode == 2)
-            h.reply(Reply::Refused);
+        if (server == Server::Refused)
+            h.answer(Answer::refused());
         GravaLog serverLog(h.state, h.http);
         if (logOnServer)
             h.ctx.remoteLog = &serverLog;
@@ -165,14 +171,14 @@ private slots:
                 ++posted;
             }
         }
-        if (mode != 2)
+        if (server != Server::Refused)
             QVERIFY(h.requestCount() > 35);
         if (logOnServer)
             QVERIFY(posted > 20);
         else
             QVERIFY(h.remoteLog.lines.size() > 20);
         // The answers repeated the credentials back: the safety net had work to do.
-        if (mode != 2)
+        if (server != Server::Refused)
             QVERIFY(std::any_of(seen.begin(), seen.end(), [](const QString &line) { return line.contains("***"); }));
         for (const QString &line : seen)
             for (const QString &secret : secrets())

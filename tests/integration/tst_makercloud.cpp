@@ -40,7 +40,6 @@ const Page notFoundPage = Page::error(QStringLiteral("Identificação da loja n�
 class TestMakerCloud : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installConsoleCapture(); }
     void login_data();
     void login();
     void registration_data();
@@ -53,22 +52,22 @@ private slots:
 
 void TestMakerCloud::login_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("token");
-    QTest::newRow("201") << R"(201|{"token":"cloud-novo","user":{"id":1}})" << true << "cloud-novo";
-    QTest::newRow("200 instead of 201") << R"(200|{"token":"cloud-novo"})" << false << "cloud-antigo";
-    QTest::newRow("201 []") << "201|[]" << false << "cloud-antigo";
-    QTest::newRow("201 without token") << R"(201|{"user":1})" << false << "cloud-antigo";
-    QTest::newRow("201 token with a line break") << R"(201|{"token":"t\nX-Injected: 1"})" << false << "cloud-antigo";
-    QTest::newRow("401") << R"(401|{"message":"senha inválida"})" << false << "cloud-antigo";
-    QTest::newRow("no answer in 10 s") << "silent" << false << "cloud-antigo";
-    QTest::newRow("refused") << "refused" << false << "cloud-antigo";
+    QTest::newRow("201") << Answer::json(201, R"({"token":"cloud-novo","user":{"id":1}})") << true << "cloud-novo";
+    QTest::newRow("200 instead of 201") << Answer::json(200, R"({"token":"cloud-novo"})") << false << "cloud-antigo";
+    QTest::newRow("201 []") << Answer::json(201, "[]") << false << "cloud-antigo";
+    QTest::newRow("201 without token") << Answer::json(201, R"({"user":1})") << false << "cloud-antigo";
+    QTest::newRow("201 token with a line break") << Answer::json(201, R"({"token":"t\nX-Injected: 1"})") << false << "cloud-antigo";
+    QTest::newRow("401") << Answer::json(401, R"({"message":"senha inválida"})") << false << "cloud-antigo";
+    QTest::newRow("no answer in 10 s") << Answer::late() << false << "cloud-antigo";
+    QTest::newRow("refused") << Answer::refused() << false << "cloud-antigo";
 }
 
 void TestMakerCloud::login()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     QFETCH(QString, token);
 
@@ -78,7 +77,7 @@ void TestMakerCloud::login()
     QCOMPARE(QCoro::waitFor(KxApiToken::request(h.ctx)), result);
     QCOMPARE(h.state.cloudToken, token);
     QVERIFY(h.navigator.stack.isEmpty());
-    if (h.reached(answer)) {
+    if (answer.reachesServer()) {
         const auto got = h.server.last();
         QCOMPARE(got.method, QByteArray("POST"));
         QCOMPARE(got.target, QByteArray("/users/login"));
@@ -101,26 +100,26 @@ void TestMakerCloud::login()
 
 void TestMakerCloud::registration_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
-    QTest::newRow("200") << R"(200|{"id":77,"descricao":"QRB - Caixa 2"})" << true;
-    QTest::newRow("200 []") << "200|[]" << false;
-    QTest::newRow("201") << "201|{}" << false;
-    QTest::newRow("500") << "500|erro" << false;
-    QTest::newRow("no answer") << "silent" << false;
-    QTest::newRow("refused") << "refused" << false;
+    QTest::newRow("200") << Answer::json(200, R"({"id":77,"descricao":"QRB - Caixa 2"})") << true;
+    QTest::newRow("200 []") << Answer::json(200, "[]") << false;
+    QTest::newRow("201") << Answer::json(201, "{}") << false;
+    QTest::newRow("500") << Answer::json(500, "erro") << false;
+    QTest::newRow("no answer") << Answer::late() << false;
+    QTest::newRow("refused") << Answer::refused() << false;
 }
 
 void TestMakerCloud::registration()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     CloudHarness h;
     h.answer(answer);
     QCOMPARE(QCoro::waitFor(registerDevice(h.ctx)), result);
-    for (const QString &line : consoleLines())
+    for (const QString &line : h.console)
         QVERIFY2(!line.contains("cloud-antigo"), qPrintable(line));
-    if (!h.reached(answer))
+    if (!answer.reachesServer())
         return;
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("POST"));
@@ -136,7 +135,7 @@ void TestMakerCloud::registrationWithoutClientCode()
     CloudHarness h;
     h.state.regClientCode = QString();
     h.state.regCNPJ = QStringLiteral("12ABC34501DE35");   // the letters of an alphanumeric CNPJ stay
-    h.answer(QStringLiteral("200|{}"));
+    h.answer(Answer::json(200, "{}"));
     QVERIFY(QCoro::waitFor(registerDevice(h.ctx)));
     const auto body = nlohmann::ordered_json::parse(h.server.last().body.toStdString());
     QCOMPARE(body["codigo_mm"], nullptr);
@@ -145,32 +144,32 @@ void TestMakerCloud::registrationWithoutClientCode()
 
 void TestMakerCloud::ifoodConfig_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("merchantId");   // "null" when stored as null
     QTest::addColumn<QString>("enabled");      // "unset" when not stored
     QTest::addColumn<QString>("page");         // title of the page opened, "" for none
-    QTest::newRow("200") << R"(200|{"cfg":[{"merchant_id":"m-9","chk_habilitado":"T"},{"merchant_id":"m-x"}]})" << true
+    QTest::newRow("200") << Answer::json(200, R"({"cfg":[{"merchant_id":"m-9","chk_habilitado":"T"},{"merchant_id":"m-x"}]})") << true
                          << "m-9" << "T" << "";
-    QTest::newRow("chk_habilitado missing") << R"(200|{"cfg":[{"merchant_id":"m-9"}]})" << true << "m-9" << "F" << "";
-    QTest::newRow("chk_habilitado null") << R"(200|{"cfg":[{"merchant_id":"m-9","chk_habilitado":null}]})" << true
+    QTest::newRow("chk_habilitado missing") << Answer::json(200, R"({"cfg":[{"merchant_id":"m-9"}]})") << true << "m-9" << "F" << "";
+    QTest::newRow("chk_habilitado null") << Answer::json(200, R"({"cfg":[{"merchant_id":"m-9","chk_habilitado":null}]})") << true
                                          << "m-9" << "F" << "";
-    QTest::newRow("merchant_id missing") << R"(200|{"cfg":[{"chk_habilitado":"T"}]})" << true << "null" << "T" << "";
-    QTest::newRow("empty cfg") << R"(200|{"cfg":[]})" << false << "antigo" << "unset"
+    QTest::newRow("merchant_id missing") << Answer::json(200, R"({"cfg":[{"chk_habilitado":"T"}]})") << true << "null" << "T" << "";
+    QTest::newRow("empty cfg") << Answer::json(200, R"({"cfg":[]})") << false << "antigo" << "unset"
                                << "Identificação da loja não encontrada";
-    QTest::newRow("401") << R"(401|{"message":"token"})" << false << "antigo" << "unset" << "";
-    QTest::newRow("200 not JSON") << "200|<html>" << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
-    QTest::newRow("200 without cfg") << R"(200|{"ok":true})" << false << "antigo" << "unset"
+    QTest::newRow("401") << Answer::json(401, R"({"message":"token"})") << false << "antigo" << "unset" << "";
+    QTest::newRow("200 not JSON") << Answer::json(200, "<html>") << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
+    QTest::newRow("200 without cfg") << Answer::json(200, R"({"ok":true})") << false << "antigo" << "unset"
                                      << "Erro ao buscar dados da loja";
-    QTest::newRow("merchant_id a number") << R"(200|{"cfg":[{"merchant_id":9}]})" << false << "antigo" << "unset"
+    QTest::newRow("merchant_id a number") << Answer::json(200, R"({"cfg":[{"merchant_id":9}]})") << false << "antigo" << "unset"
                                           << "Erro ao buscar dados da loja";
-    QTest::newRow("refused") << "refused" << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
-    QTest::newRow("no answer") << "silent" << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
+    QTest::newRow("refused") << Answer::refused() << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
+    QTest::newRow("no answer") << Answer::late() << false << "antigo" << "unset" << "Erro ao buscar dados da loja";
 }
 
 void TestMakerCloud::ifoodConfig()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     QFETCH(QString, merchantId);
     QFETCH(QString, enabled);
@@ -192,7 +191,7 @@ void TestMakerCloud::ifoodConfig()
         else
             QVERIFY(!h.navigator.log[0].second.properties["message"].toString().isEmpty());
     }
-    if (!h.reached(answer))
+    if (!answer.reachesServer())
         return;
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("GET"));
@@ -205,7 +204,7 @@ void TestMakerCloud::cnpjIsFormEncoded()
 {
     CloudHarness h;
     h.state.clienteCNPJ = QStringLiteral("12.345/0001 95&cnpj=1#x");
-    h.answer(QStringLiteral("401|{}"));
+    h.answer(Answer::json(401, "{}"));
     QVERIFY(!QCoro::waitFor(getIfoodConfig(h.ctx)));
     const auto got = h.server.last();
     QCOMPARE(got.target, QByteArray("/sistema/getifoodcfg?cnpj=12.345%2F0001+95%26cnpj%3D1%23x"));

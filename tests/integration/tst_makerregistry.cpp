@@ -44,7 +44,6 @@ void verifyPlainPost(const ServerRequest &got, const QByteArray &target, const Q
 class TestMakerRegistry : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installConsoleCapture(); }
     void formatVersion_data();
     void formatVersion();
     void version_data();
@@ -82,35 +81,35 @@ void TestMakerRegistry::formatVersion()
 void TestMakerRegistry::version_data()
 {
     QTest::addColumn<QString>("appVersion");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("online");
     QTest::addColumn<QString>("serverVersion");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("update");
-    QTest::newRow("same version") << "1.0.3.5" << R"(200|[{"VERSAO_APP":"1035","URL_UPD":"x"}])" << true << "1035"
+    QTest::newRow("same version") << "1.0.3.5" << Answer::json(200, R"([{"VERSAO_APP":"1035","URL_UPD":"x"}])") << true << "1035"
                                   << "1.0.3.5" << false;
-    QTest::newRow("newer at the registry") << "1.0.3.5" << R"(200|[{"VERSAO_APP":"1036","URL_UPD":""}])" << true
+    QTest::newRow("newer at the registry") << "1.0.3.5" << Answer::json(200, R"([{"VERSAO_APP":"1036","URL_UPD":""}])") << true
                                            << "1036" << "1.0.3.6" << true;
-    QTest::newRow("older at the registry") << "1.0.4.0" << R"(200|[{"VERSAO_APP":"1039","URL_UPD":"x"}])" << true
+    QTest::newRow("older at the registry") << "1.0.4.0" << Answer::json(200, R"([{"VERSAO_APP":"1039","URL_UPD":"x"}])") << true
                                            << "1039" << "1.0.3.9" << false;
-    QTest::newRow("build number of two digits") << "1.0.3.12" << R"(200|[{"VERSAO_APP":"10311","URL_UPD":"x"}])"
+    QTest::newRow("build number of two digits") << "1.0.3.12" << Answer::json(200, R"([{"VERSAO_APP":"10311","URL_UPD":"x"}])")
                                                 << true << "10311" << "1.0.3.11" << false;
-    QTest::newRow("404") << "1.0.3.5" << "404|[]" << false << "" << "unset" << false;
-    QTest::newRow("no answer in 10 s") << "1.0.3.5" << "silent" << false << "" << "unset" << false;
-    QTest::newRow("refused") << "1.0.3.5" << "refused" << false << "" << "unset" << false;
-    QTest::newRow("200 []") << "1.0.3.5" << "200|[]" << false << "" << "unset" << false;
-    QTest::newRow("200 not JSON") << "1.0.3.5" << "200|<html>" << false << "" << "unset" << false;
-    QTest::newRow("URL_UPD missing") << "1.0.3.5" << R"(200|[{"VERSAO_APP":"1036"}])" << false << "" << "unset" << false;
-    QTest::newRow("VERSAO_APP a number") << "1.0.3.5" << R"(200|[{"VERSAO_APP":1036,"URL_UPD":"x"}])" << false << ""
+    QTest::newRow("404") << "1.0.3.5" << Answer::json(404, "[]") << false << "" << "unset" << false;
+    QTest::newRow("no answer in 10 s") << "1.0.3.5" << Answer::late() << false << "" << "unset" << false;
+    QTest::newRow("refused") << "1.0.3.5" << Answer::refused() << false << "" << "unset" << false;
+    QTest::newRow("200 []") << "1.0.3.5" << Answer::json(200, "[]") << false << "" << "unset" << false;
+    QTest::newRow("200 not JSON") << "1.0.3.5" << Answer::json(200, "<html>") << false << "" << "unset" << false;
+    QTest::newRow("URL_UPD missing") << "1.0.3.5" << Answer::json(200, R"([{"VERSAO_APP":"1036"}])") << false << "" << "unset" << false;
+    QTest::newRow("VERSAO_APP a number") << "1.0.3.5" << Answer::json(200, R"([{"VERSAO_APP":1036,"URL_UPD":"x"}])") << false << ""
                                          << "unset" << false;
-    QTest::newRow("VERSAO_APP not digits") << "1.0.3.5" << R"(200|[{"VERSAO_APP":"1.0.3.6","URL_UPD":"x"}])" << false
+    QTest::newRow("VERSAO_APP not digits") << "1.0.3.5" << Answer::json(200, R"([{"VERSAO_APP":"1.0.3.6","URL_UPD":"x"}])") << false
                                            << "" << "unset" << false;
 }
 
 void TestMakerRegistry::version()
 {
     QFETCH(QString, appVersion);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, online);
     QFETCH(QString, serverVersion);
     QFETCH(QString, shown);
@@ -123,7 +122,7 @@ void TestMakerRegistry::version()
     QCOMPARE(h.state.serverAppVersion, serverVersion);
     QCOMPARE(h.state.formatedServerAppVersion.value_or("unset"), shown);
     QCOMPARE(h.state.updateAvailable, update);
-    if (!h.reached(answer))
+    if (!answer.reachesServer())
         return;
     const auto got = h.server.last();
     QCOMPARE(got.method, QByteArray("GET"));
@@ -134,50 +133,50 @@ void TestMakerRegistry::version()
 
 void TestMakerRegistry::versionReport_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("console");
-    QTest::newRow("200") << "200|[]" << "postversaoappcliente OK";
-    QTest::newRow("no answer in 10 s") << "silent" << "Timeout postversaoappcliente";
-    QTest::newRow("500") << "500|erro" << "";
+    QTest::newRow("200") << Answer::json(200, "[]") << "postversaoappcliente OK";
+    QTest::newRow("no answer in 10 s") << Answer::late() << "Timeout postversaoappcliente";
+    QTest::newRow("500") << Answer::json(500, "erro") << "";
 }
 
 void TestMakerRegistry::versionReport()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QString, console);
     RegistryHarness h;
     h.answer(answer);
     QCoro::waitFor(postVersaoServerAppClient(h.ctx));
-    QCOMPARE(consoleLines().contains(QStringLiteral("postversaoappcliente OK")), console.endsWith("OK"));
-    QCOMPARE(consoleLines().contains(QStringLiteral("Timeout postversaoappcliente")), console.startsWith("Timeout"));
+    QCOMPARE(h.console.contains(QStringLiteral("postversaoappcliente OK")), console.endsWith("OK"));
+    QCOMPARE(h.console.contains(QStringLiteral("Timeout postversaoappcliente")), console.startsWith("Timeout"));
     verifyPlainPost(h.server.last(), "/getdadosjson/postversaoappcliente",
                     R"({"par1":"12345678000195","par2":"QRB","par3":"0F1E2D3C-4B5A","par4":"1.0.3.5","par5":"0","par6":"Caixa 1"})");
 }
 
 void TestMakerRegistry::preRegistered_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("page");
     QTest::addColumn<QStringList>("fields");   // description, CNPJ, client code, token ("null" for null)
     const QStringList untouched{"antes", "antes", "antes", "antes"};
     QTest::newRow("pending record")
-        << R"(200|[{"codigo_mm":"MM42","cnpj":"12345678000195","descricao":"Caixa 2","token":"tok-9"},{"codigo_mm":"x"}])"
+        << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":"12345678000195","descricao":"Caixa 2","token":"tok-9"},{"codigo_mm":"x"}])")
         << true << false << QStringList{"Caixa 2", "12345678000195", "MM42", "tok-9"};
-    QTest::newRow("record without token") << R"(200|[{"codigo_mm":"MM42","cnpj":"1","descricao":"D"}])" << true << false
+    QTest::newRow("record without token") << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":"1","descricao":"D"}])") << true << false
                                           << QStringList{"D", "1", "MM42", "null"};
-    QTest::newRow("[]") << "200|[]" << false << false << untouched;
-    QTest::newRow("500") << "500|erro" << false << false << untouched;
-    QTest::newRow("no answer in 10 s") << "silent" << false << true << untouched;
-    QTest::newRow("refused") << "refused" << false << true << untouched;
-    QTest::newRow("200 not JSON") << "200|oops" << false << true << untouched;
-    QTest::newRow("cnpj a number") << R"(200|[{"codigo_mm":"MM42","cnpj":123,"descricao":"D"}])" << false << true
+    QTest::newRow("[]") << Answer::json(200, "[]") << false << false << untouched;
+    QTest::newRow("500") << Answer::json(500, "erro") << false << false << untouched;
+    QTest::newRow("no answer in 10 s") << Answer::late() << false << true << untouched;
+    QTest::newRow("refused") << Answer::refused() << false << true << untouched;
+    QTest::newRow("200 not JSON") << Answer::json(200, "oops") << false << true << untouched;
+    QTest::newRow("cnpj a number") << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":123,"descricao":"D"}])") << false << true
                                    << untouched;
 }
 
 void TestMakerRegistry::preRegistered()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     QFETCH(bool, page);
     QFETCH(QStringList, fields);
@@ -193,36 +192,36 @@ void TestMakerRegistry::preRegistered()
         QCOMPARE(h.navigator.stack, QList<Page>{deviceErrorPage});
     else
         QVERIFY(h.navigator.stack.isEmpty());
-    if (h.reached(answer))
+    if (answer.reachesServer())
         verifyPlainPost(h.server.last(), "/getdadosjson/selcfgdispositivo",
                         R"({"par1":"0F1E2D3C-4B5A","par2":"QRB","par3":"P"})");
 }
 
 void TestMakerRegistry::registered_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("fields");   // codigoMM, clienteCNPJ, deviceDescription
     const QStringList untouched{"antes", "antes", "antes"};
-    QTest::newRow("active record") << R"(200|[{"codigo_mm":"MM42","cnpj":"12345678000195","descricao":"Caixa 2"}])"
+    QTest::newRow("active record") << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":"12345678000195","descricao":"Caixa 2"}])")
                                    << 1 << QStringList{"MM42", "12345678000195", "Caixa 2"};
-    QTest::newRow("[]") << "200|[]" << 0 << untouched;
-    QTest::newRow("empty list spelled otherwise") << "200|[ ]" << 0 << untouched;
-    QTest::newRow("500") << "500|erro" << 2 << untouched;
-    QTest::newRow("404") << "404|[]" << 2 << untouched;
-    QTest::newRow("no answer in 10 s") << "silent" << 2 << untouched;
+    QTest::newRow("[]") << Answer::json(200, "[]") << 0 << untouched;
+    QTest::newRow("empty list spelled otherwise") << Answer::json(200, "[ ]") << 0 << untouched;
+    QTest::newRow("500") << Answer::json(500, "erro") << 2 << untouched;
+    QTest::newRow("404") << Answer::json(404, "[]") << 2 << untouched;
+    QTest::newRow("no answer in 10 s") << Answer::late() << 2 << untouched;
     // A registry that cannot be reached or read is no proof of an unregistered workstation.
-    QTest::newRow("refused") << "refused" << 2 << untouched;
-    QTest::newRow("dropped") << "drop" << 2 << untouched;
-    QTest::newRow("200 not JSON") << "200|<html>" << 2 << untouched;
-    QTest::newRow("200 an object") << R"(200|{"erro":"x"})" << 2 << untouched;
-    QTest::newRow("bad field after a good one") << R"(200|[{"codigo_mm":"MM42","cnpj":7,"descricao":"D"}])" << 1
+    QTest::newRow("refused") << Answer::refused() << 2 << untouched;
+    QTest::newRow("dropped") << Answer::dropped() << 2 << untouched;
+    QTest::newRow("200 not JSON") << Answer::json(200, "<html>") << 2 << untouched;
+    QTest::newRow("200 an object") << Answer::json(200, R"({"erro":"x"})") << 2 << untouched;
+    QTest::newRow("bad field after a good one") << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":7,"descricao":"D"}])") << 1
                                                 << QStringList{"MM42", "antes", "antes"};
 }
 
 void TestMakerRegistry::registered()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(int, result);
     QFETCH(QStringList, fields);
     RegistryHarness h;
@@ -231,31 +230,31 @@ void TestMakerRegistry::registered()
     QCOMPARE(QCoro::waitFor(checkDeviceRegistered(h.ctx)), result);
     QCOMPARE((QStringList{h.state.codigoMM, h.state.clienteCNPJ, h.state.deviceDescription}), fields);
     QVERIFY(h.navigator.stack.isEmpty());
-    QVERIFY(consoleLines().filter(QRegularExpression("^Response status: \\d+$")).size() == 1);
-    if (h.reached(answer))
+    QVERIFY(h.console.filter(QRegularExpression("^Response status: \\d+$")).size() == 1);
+    if (answer.reachesServer())
         verifyPlainPost(h.server.last(), "/getdadosjson/selcfgdispositivo",
                         R"({"par1":"0F1E2D3C-4B5A","par2":"QRB","par3":"T"})");
 }
 
 void TestMakerRegistry::serverAuth_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("user");   // "unset" when nothing was stored
     QTest::addColumn<QString>("password");
-    QTest::newRow("200") << R"(200|[{"username":"kx-user","password":"kx-pass"}])" << true << "kx-user" << "kx-pass";
-    QTest::newRow("keys missing") << R"(200|[{}])" << true << "null" << "null";
-    QTest::newRow("401") << "401|{}" << false << "unset" << "unset";
-    QTest::newRow("[]") << "200|[]" << false << "unset" << "unset";
-    QTest::newRow("not JSON") << "200|x" << false << "unset" << "unset";
-    QTest::newRow("password a number") << R"(200|[{"username":"u","password":1234}])" << false << "unset" << "unset";
-    QTest::newRow("no answer") << "silent" << false << "unset" << "unset";
-    QTest::newRow("refused") << "refused" << false << "unset" << "unset";
+    QTest::newRow("200") << Answer::json(200, R"([{"username":"kx-user","password":"kx-pass"}])") << true << "kx-user" << "kx-pass";
+    QTest::newRow("keys missing") << Answer::json(200, R"([{}])") << true << "null" << "null";
+    QTest::newRow("401") << Answer::json(401, "{}") << false << "unset" << "unset";
+    QTest::newRow("[]") << Answer::json(200, "[]") << false << "unset" << "unset";
+    QTest::newRow("not JSON") << Answer::json(200, "x") << false << "unset" << "unset";
+    QTest::newRow("password a number") << Answer::json(200, R"([{"username":"u","password":1234}])") << false << "unset" << "unset";
+    QTest::newRow("no answer") << Answer::late() << false << "unset" << "unset";
+    QTest::newRow("refused") << Answer::refused() << false << "unset" << "unset";
 }
 
 void TestMakerRegistry::serverAuth()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     QFETCH(QString, user);
     QFETCH(QString, password);
@@ -269,31 +268,31 @@ void TestMakerRegistry::serverAuth()
         QCOMPARE(shown(h.state.userNameAuth), user);
         QCOMPARE(shown(h.state.passwordAuth), password);
     }
-    for (const QString &line : consoleLines())
+    for (const QString &line : h.console)
         QVERIFY2(!line.contains("kx-pass") && !line.contains("1234"), qPrintable(line));
-    if (h.reached(answer))
+    if (answer.reachesServer())
         verifyPlainPost(h.server.last(), "/getdadosjson/getauth", R"({"par1":"20"})");
 }
 
 void TestMakerRegistry::serverConfig_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("fields");   // hostName, localName, port ("unset" / "null")
     const QStringList untouched{"unset", "unset", "unset"};
-    QTest::newRow("200") << R"(200|[{"hostname":"kx.example.lan","localname":"192.168.0.10","port":"8080"}])" << true
+    QTest::newRow("200") << Answer::json(200, R"([{"hostname":"kx.example.lan","localname":"192.168.0.10","port":"8080"}])") << true
                          << QStringList{"kx.example.lan", "192.168.0.10", "8080"};
-    QTest::newRow("localname null") << R"(200|[{"hostname":"h","localname":null,"port":"211"}])" << true
+    QTest::newRow("localname null") << Answer::json(200, R"([{"hostname":"h","localname":null,"port":"211"}])") << true
                                     << QStringList{"h", "null", "211"};
-    QTest::newRow("[]") << "200|[]" << false << untouched;
-    QTest::newRow("404") << "404|[]" << false << untouched;
-    QTest::newRow("port a number") << R"(200|[{"hostname":"h","port":8080}])" << false << untouched;
-    QTest::newRow("refused") << "refused" << false << untouched;
+    QTest::newRow("[]") << Answer::json(200, "[]") << false << untouched;
+    QTest::newRow("404") << Answer::json(404, "[]") << false << untouched;
+    QTest::newRow("port a number") << Answer::json(200, R"([{"hostname":"h","port":8080}])") << false << untouched;
+    QTest::newRow("refused") << Answer::refused() << false << untouched;
 }
 
 void TestMakerRegistry::serverConfig()
 {
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(bool, result);
     QFETCH(QStringList, fields);
     RegistryHarness h;
@@ -303,7 +302,7 @@ void TestMakerRegistry::serverConfig()
         return !result ? (v ? QStringLiteral("set") : QStringLiteral("unset")) : (v ? *v : QStringLiteral("null"));
     };
     QCOMPARE((QStringList{shown(h.state.hostName), shown(h.state.localName), shown(h.state.port)}), fields);
-    if (h.reached(answer))
+    if (answer.reachesServer())
         verifyPlainPost(h.server.last(), "/getdadosjson/serverconfig", R"({"par1":"S05","par2":"12345678000195"})");
 }
 

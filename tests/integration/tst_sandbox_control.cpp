@@ -5,6 +5,7 @@
 
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/sandboxrun.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -12,32 +13,21 @@
 
 using namespace zelmo;
 using namespace zelmo::sandbox;
+using zelmo::test::RunningSandbox;
+using zelmo::test::startSandbox;
 
 namespace {
 
 const QString pollPath = QStringLiteral("/order/v1.0/events:polling");
-
-std::unique_ptr<Sandbox> startSandbox(SandboxOptions options)
-{
-    options.portBase = 0;
-    auto sandbox = std::make_unique<Sandbox>(options);
-    QString error;
-    if (!sandbox->start(&error)) {
-        qWarning() << "sandbox did not start:" << error;
-        return nullptr;
-    }
-    return sandbox;
-}
 
 } // namespace
 
 class SandboxControlTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    RunningSandbox m_sandbox;
 
-    SandboxClient &client() { return *m_client; }
+    SandboxClient &client() { return m_sandbox.client(); }
 
     int addFault(const Json &fault)
     {
@@ -59,7 +49,6 @@ private slots:
         options.unregistered = true;
         m_sandbox = startSandbox(options);
         QVERIFY(m_sandbox);
-        m_client = std::make_unique<SandboxClient>(*m_sandbox);
         QVERIFY(!client().localAuthorization().isEmpty());
     }
 

@@ -5,6 +5,7 @@
 
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/sandboxrun.h"
 
 #include <QThread>
 #include <QtTest>
@@ -12,6 +13,8 @@
 
 using namespace zelmo;
 using namespace zelmo::sandbox;
+using zelmo::test::RunningSandbox;
+using zelmo::test::startSandbox;
 
 namespace {
 
@@ -33,10 +36,9 @@ QStringList codes(const Json &events)
 class SandboxIfoodTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    RunningSandbox m_sandbox;
 
-    SandboxClient &client() { return *m_client; }
+    SandboxClient &client() { return m_sandbox.client(); }
 
     Json pollEvents()
     {
@@ -64,12 +66,9 @@ private slots:
     void initTestCase()
     {
         SandboxOptions options;
-        options.portBase = 0;
         options.unregistered = true;
-        m_sandbox = std::make_unique<Sandbox>(options);
-        QString error;
-        QVERIFY2(m_sandbox->start(&error), qPrintable(error));
-        m_client = std::make_unique<SandboxClient>(*m_sandbox);
+        m_sandbox = startSandbox(options);
+        QVERIFY(m_sandbox);
     }
 
     void init()

@@ -5,11 +5,14 @@
 
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/sandboxrun.h"
 
 #include <QtTest>
 
 using namespace zelmo;
 using namespace zelmo::sandbox;
+using zelmo::test::RunningSandbox;
+using zelmo::test::startSandbox;
 
 namespace {
 
@@ -59,15 +62,19 @@ bool wrote(const HttpAnswer &answer)
     return answer.status == 200 && json.is_object() && json.value("result", Json::array()) == Json::array({"777"});
 }
 
+// The authorization header a request carries.
+enum class Authorization { None, Wrong, Right, RightWithComma };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Authorization)
 
 class SandboxLocalServerTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Sandbox> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    RunningSandbox m_sandbox;
 
-    SandboxClient &client() { return *m_client; }
+    SandboxClient &client() { return m_sandbox.client(); }
 
     Json rows(const QString &path)
     {
@@ -86,12 +93,9 @@ private slots:
     void initTestCase()
     {
         SandboxOptions options;
-        options.portBase = 0;
         options.unregistered = true;
-        m_sandbox = std::make_unique<Sandbox>(options);
-        QString error;
-        QVERIFY2(m_sandbox->start(&error), qPrintable(error));
-        m_client = std::make_unique<SandboxClient>(*m_sandbox);
+        m_sandbox = startSandbox(options);
+        QVERIFY(m_sandbox);
         QVERIFY(!client().localAuthorization().isEmpty());
     }
 
@@ -99,23 +103,23 @@ private slots:
 
     void authorization_data()
     {
-        QTest::addColumn<int>("kind");   // 0 none, 1 wrong, 2 right, 3 right + comma
+        QTest::addColumn<Authorization>("kind");
         QTest::addColumn<int>("status");
-        QTest::newRow("no header") << 0 << 401;
-        QTest::newRow("wrong password") << 1 << 401;
-        QTest::newRow("right") << 2 << 200;
-        QTest::newRow("right, followed by the comma of the order write") << 3 << 200;
+        QTest::newRow("no header") << Authorization::None << 401;
+        QTest::newRow("wrong password") << Authorization::Wrong << 401;
+        QTest::newRow("right") << Authorization::Right << 200;
+        QTest::newRow("right, followed by the comma of the order write") << Authorization::RightWithComma << 200;
     }
     void authorization()
     {
-        QFETCH(int, kind);
+        QFETCH(Authorization, kind);
         QFETCH(int, status);
         HttpRequest request =
             HttpRequest::get(client().url(Sandbox::Local, QStringLiteral("/datasnap/rest/TZelmoFood/echostring/online")));
-        if (kind == 1)
+        if (kind == Authorization::Wrong)
             request.header("authorization", basicAuthorization(QStringLiteral("kxserver"), QStringLiteral("errada")));
-        else if (kind >= 2)
-            request.header("authorization", client().localAuthorization() + (kind == 3 ? "," : ""));
+        else if (kind == Authorization::Right || kind == Authorization::RightWithComma)
+            request.header("authorization", client().localAuthorization() + (kind == Authorization::RightWithComma ? "," : ""));
         const HttpAnswer answer = client().send(request);
         QCOMPARE(answer.status, status);
         if (status == 200)

@@ -6,35 +6,29 @@
 
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/sandboxrun.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zelmo;
 using namespace zelmo::sandbox;
+using zelmo::test::RunningSandbox;
+using zelmo::test::startSandbox;
 
 class SandboxMakerTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
 
-    struct Running {
-        std::unique_ptr<Sandbox> sandbox;
-        std::unique_ptr<SandboxClient> client;
-    };
-
-    Running start(bool unregistered)
+    RunningSandbox start(bool unregistered)
     {
         SandboxOptions options;
-        options.portBase = 0;
         options.unregistered = unregistered;
         options.machineIdFile = m_dir.filePath("machine-id");
-        Running r;
-        r.sandbox = std::make_unique<Sandbox>(options);
-        QString error;
-        if (!r.sandbox->start(&error))
-            qFatal("sandbox did not start: %s", qPrintable(error));
-        r.client = std::make_unique<SandboxClient>(*r.sandbox);
+        RunningSandbox r = startSandbox(options);
+        if (!r)
+            qFatal("sandbox did not start");
         return r;
     }
 
@@ -86,8 +80,8 @@ private slots:
 
     void thisMachineIsRegisteredAndActive()
     {
-        Running r = start(false);
-        SandboxClient &client = *r.client;
+        RunningSandbox r = start(false);
+        SandboxClient &client = r.client();
         const QString id = QStringLiteral("4C4C4544-0042-3510-8052-B4C04F4E4B32");   // as the app reads it: no braces
         const Json active = lookup(client, id, "T");
         QCOMPARE(active.size(), size_t(1));
@@ -102,8 +96,8 @@ private slots:
 
     void registrationPathCanBeWalked()
     {
-        Running r = start(true);
-        SandboxClient &client = *r.client;
+        RunningSandbox r = start(true);
+        SandboxClient &client = r.client();
         const QString id = QStringLiteral("4C4C4544-0042-3510-8052-B4C04F4E4B32");
         QCOMPARE(registry(client, "selcfgdispositivo", {{"par1", str(id)}, {"par2", "QRB"}, {"par3", "T"}}).rawBody, QByteArray("[]"));
         QCOMPARE(registry(client, "selcfgdispositivo", {{"par1", str(id)}, {"par2", "QRB"}, {"par3", "P"}}).rawBody, QByteArray("[]"));
@@ -136,8 +130,8 @@ private slots:
 
     void credentialsAddressAndVersions()
     {
-        Running r = start(false);
-        SandboxClient &client = *r.client;
+        RunningSandbox r = start(false);
+        SandboxClient &client = r.client();
         const Json auth = answerJson(registry(client, "getauth", {{"par1", "20"}}));
         QCOMPARE(auth.size(), size_t(1));
         // The credentials are the local server's own.
@@ -150,7 +144,7 @@ private slots:
         const Json address = answerJson(registry(client, "serverconfig", {{"par1", "S05"}, {"par2", str(shop)}}));
         QCOMPARE(address[0]["hostname"], Json("127.0.0.1"));
         QCOMPARE(address[0]["localname"], Json("127.0.0.1"));
-        QCOMPARE(address[0]["port"], Json(str(QString::number(r.sandbox->port(Sandbox::Local)))));
+        QCOMPARE(address[0]["port"], Json(str(QString::number(r->port(Sandbox::Local)))));
         QCOMPARE(registry(client, "serverconfig", {{"par1", "S05"}, {"par2", "00000000000000"}}).rawBody, QByteArray("[]"));
 
         auto version = [&](const QString &acronym) {
@@ -176,8 +170,8 @@ private slots:
 
     void cloudLoginAndIfoodConfiguration()
     {
-        Running r = start(false);
-        SandboxClient &client = *r.client;
+        RunningSandbox r = start(false);
+        SandboxClient &client = r.client();
         const HttpAnswer wrong = client.send(HttpRequest::post(client.url(Sandbox::Cloud, "/users/login"))
                                                  .header("Content-Type", "application/json")
                                                  .json({{"email", str(client.setting("cloudLoginEmail"))}, {"senha", "x"}}));
@@ -204,8 +198,8 @@ private slots:
 
     void installerAndProductPage()
     {
-        Running r = start(false);
-        SandboxClient &client = *r.client;
+        RunningSandbox r = start(false);
+        SandboxClient &client = r.client();
         const HttpAnswer installer = client.send(HttpRequest::get(client.setting("installerUrl")));
         QCOMPARE(installer.status, 200);
         QCOMPARE(installer.contentType, QByteArray("application/octet-stream"));

@@ -53,6 +53,15 @@ void RecordingServer::route(const QByteArray &pathPrefix, ServerResponse respons
     m_routes.append({pathPrefix, std::move(response)});
 }
 
+void RecordingServer::reset()
+{
+    m_requests.clear();
+    m_queue.clear();
+    m_routes.clear();
+    m_handler = {};
+    m_default = ServerResponse::json("{}", 200);
+}
+
 quint16 refusedPort()
 {
     QTcpServer probe;

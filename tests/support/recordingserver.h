@@ -34,6 +34,8 @@ public:
     const QList<ServerRequest> &requests() const { return m_requests; }
     ServerRequest last() const { return m_requests.value(m_requests.size() - 1); }
     void clear() { m_requests.clear(); }
+    // Back to a fresh server: no requests, queue, routes or handler; "{}" by default.
+    void reset();
 
     // Shortcuts for answers.
     static ServerResponse json(const QByteArray &body, int status = 200) { return ServerResponse::json(body, status); }
