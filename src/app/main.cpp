@@ -15,27 +15,24 @@
 #include "ui/appui.h"
 #include "ui/desktoplauncher.h"
 #include "ui/mediaalarmplayer.h"
-#include "ui/screenshotdemo.h"
+#include "ui/qmlmodule.h"
 #include "ui/systemclipboard.h"
 #include "ui/systemmachineid.h"
-#include "ui/windowsetup.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
-#include <QQuickWindow>
 #include <QTimer>
 
 Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
+Q_IMPORT_QML_PLUGIN(ZelmoUiPlugin)
 
 namespace {
 
 struct Options {
     QString configFile;
-    QString screenshotDemo;
-    QString screenshotFile;
 };
 
 Options parseOptions(const QGuiApplication &app)
@@ -47,18 +44,9 @@ Options parseOptions(const QGuiApplication &app)
                                     QStringLiteral("Arquivo de configuração da instalação (padrão: %1).")
                                         .arg(zelmo::defaultInstallSettingsPath()),
                                     QStringLiteral("FILE"), zelmo::defaultInstallSettingsPath());
-    QCommandLineOption demo(QStringLiteral("screenshot-demo"), QStringLiteral("Captura uma tela de demonstração."),
-                            QStringLiteral("NAME"));
-    QCommandLineOption demoFile(QStringLiteral("screenshot-file"), QStringLiteral("Arquivo PNG da captura."),
-                                QStringLiteral("FILE"));
-    demo.setFlags(QCommandLineOption::HiddenFromHelp);
-    demoFile.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({config, demo, demoFile});
+    parser.addOption(config);
     parser.process(app);
-    Options options{parser.value(config), parser.value(demo), parser.value(demoFile)};
-    if (options.screenshotFile.isEmpty())
-        options.screenshotFile = options.screenshotDemo + QStringLiteral(".png");
-    return options;
+    return Options{parser.value(config)};
 }
 
 // Loads the installation's settings into the state; the error text when they cannot be used.
@@ -115,23 +103,9 @@ int main(int argc, char *argv[])
     zelmo::AppUi ui(context);
     ui.myApp().setFontFamily(zelmo::loadAppFonts());
     QQmlApplicationEngine engine;
-    ui.install(engine);
-    engine.load(QUrl(QStringLiteral("qrc:/Zelmo/qml/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (!window)
+    if (!zelmo::openAppWindow(ui, engine, settingsError))
         return 1;
-    zelmo::prepareMainWindow(*window);
 
-    if (settingsError.isEmpty())
-        ui.navigator().replaceAll(zelmo::Page{QStringLiteral("SplashScreenPage"), {}});
-    else
-        ui.navigator().replaceAll(zelmo::Page{QStringLiteral("InstallErrorPage"), {{QStringLiteral("message"), settingsError}}});
-
-    if (!options.screenshotDemo.isEmpty()
-        && !zelmo::startScreenshotDemo(ui, *window, options.screenshotDemo, options.screenshotFile)) {
-        qCritical().noquote() << "demonstração desconhecida:" << options.screenshotDemo;
-        return 2;
-    }
     // Checks and scripts run the app for a moment and let it end by itself.
     if (const int ms = qEnvironmentVariableIntValue("ZELMO_QUIT_AFTER_MS"); ms > 0)
         QTimer::singleShot(ms, &app, &QCoreApplication::quit);

@@ -2,6 +2,8 @@
 // The outside world behind small interfaces. Production adapters live in ui/;
 // tests use the fakes of tests/support/.
 
+#include "core/pagenames.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -27,13 +29,13 @@ public:
     virtual void closeOverlay() = 0;
 };
 
-// A page to show: its QML name ("ErrorPage", "SplashScreenPage", ...) and its properties.
+// A page to show: its name (one of pages::, core/pagenames.h) and its properties.
 struct Page {
     QString name;
     QVariantMap properties;
     static Page error(const QString &title, const QString &message)
     {
-        return {QStringLiteral("ErrorPage"), {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}}};
+        return {pages::error, {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}}};
     }
     bool operator==(const Page &) const = default;
 };

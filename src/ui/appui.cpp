@@ -1,80 +1,50 @@
 #include "ui/appui.h"
 
-#include "ui/dialogrequest.h"
-#include "ui/errorpagecontroller.h"
-#include "ui/installerrorcontroller.h"
-#include "ui/splashscreencontroller.h"
+#include "core/log.h"
 
 #include <QQmlEngine>
 
 namespace zelmo {
 
 namespace {
-
-const char *const appUiProperty = "zelmoAppUi";
-const char *const uri = "Zelmo.Ui";
-
-template <typename T>
-void registerSingleton(const char *name, T &(AppUi::*member)())
-{
-    qmlRegisterSingletonType<T>(uri, 1, 0, name, [member](QQmlEngine *engine, QJSEngine *) -> QObject * {
-        AppUi *ui = AppUi::of(engine);
-        if (!ui)
-            return nullptr;
-        T &object = (ui->*member)();
-        QQmlEngine::setObjectOwnership(&object, QQmlEngine::CppOwnership);
-        return &object;
-    });
+AppUi *current = nullptr;
 }
-
-void registerTypes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    registerSingleton<MyApp>("MyApp", &AppUi::myApp);
-    registerSingleton<QmlDialogs>("AppDialogs", &AppUi::dialogs);
-    registerSingleton<QmlNavigator>("AppNavigator", &AppUi::navigator);
-    qmlRegisterUncreatableType<DialogRequest>(uri, 1, 0, "DialogRequest",
-                                              QStringLiteral("Dialog requests come from AppDialogs"));
-    qmlRegisterType<SplashScreenController>(uri, 1, 0, "SplashScreenController");
-    qmlRegisterType<ErrorPageController>(uri, 1, 0, "ErrorPageController");
-    qmlRegisterType<InstallErrorController>(uri, 1, 0, "InstallErrorController");
-}
-
-} // namespace
 
 AppUi::AppUi(Context &context, QObject *parent)
-    : QObject(parent), m_context(context), m_myApp(context.state)
+    : QObject(parent), m_context(context), m_myApp(context.state), m_dialogs(nullptr), m_navigator(nullptr)
 {
+    if (current)
+        qCWarning(lcApp) << "a second AppUi replaces the first one for QML";
+    current = this;
     m_context.dialogs = &m_dialogs;
     m_context.navigator = &m_navigator;
 }
 
 AppUi::~AppUi()
 {
+    if (current == this)
+        current = nullptr;
     if (m_context.dialogs == &m_dialogs)
         m_context.dialogs = nullptr;
     if (m_context.navigator == &m_navigator)
         m_context.navigator = nullptr;
 }
 
-void AppUi::install(QQmlEngine &engine)
+AppUi *AppUi::instance()
 {
-    registerTypes();
-    engine.setProperty(appUiProperty, QVariant::fromValue<QObject *>(this));
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    return current;
 }
 
-AppUi *AppUi::of(const QQmlEngine *engine)
+AppUi *AppUi::create(QQmlEngine *, QJSEngine *)
 {
-    return engine ? qobject_cast<AppUi *>(engine->property(appUiProperty).value<QObject *>()) : nullptr;
+    if (current)
+        keepCppOwnership(current);
+    return current;
 }
 
-AppUi *AppUi::of(const QObject *qmlObject)
+void keepCppOwnership(QObject *object)
 {
-    return of(qmlEngine(qmlObject));
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
 }
 
 } // namespace zelmo

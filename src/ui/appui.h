@@ -1,7 +1,8 @@
 #pragma once
-// The app's screens as one unit: the app root (MyApp), the dialogs and the page stack,
-// made available to the QML of one engine. The app (and each UI test) makes one and
-// installs it into its engine; page controllers created by QML find it from there.
+// The app's screens as one unit: the app root (MyApp), the dialogs and the page stack of
+// one window, over the app's context. The app (and each UI test) makes one before it
+// loads Main.qml; QML reaches it as the singleton AppUi, and every page hands it to its
+// controller (`SplashScreenController { ui: AppUi }`). One exists at a time.
 
 #include "core/context.h"
 #include "ui/myapp.h"
@@ -9,13 +10,18 @@
 #include "ui/qmlnavigator.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
 class QQmlEngine;
 
 namespace zelmo {
 
 class AppUi : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
 public:
     // Puts its dialogs and navigator into the context, which must outlive it.
     explicit AppUi(Context &context, QObject *parent = nullptr);
@@ -26,13 +32,10 @@ public:
     QmlDialogs &dialogs() { return m_dialogs; }
     QmlNavigator &navigator() { return m_navigator; }
 
-    // Makes the singletons (MyApp, AppDialogs, AppNavigator) and the page controllers
-    // of the "Zelmo.Ui" import available to the engine's QML.
-    void install(QQmlEngine &engine);
-
-    // The AppUi installed in the engine that created this QML object (nullptr if none).
-    static AppUi *of(const QObject *qmlObject);
-    static AppUi *of(const QQmlEngine *engine);
+    // The AppUi that exists now (nullptr when none does).
+    static AppUi *instance();
+    // The QML singleton: the AppUi that exists now, owned by C++.
+    static AppUi *create(QQmlEngine *engine, QJSEngine *);
 
 private:
     Context &m_context;
@@ -40,5 +43,21 @@ private:
     QmlDialogs m_dialogs;
     QmlNavigator m_navigator;
 };
+
+// Marks a QML singleton as owned by C++ (the engine must not delete it).
+void keepCppOwnership(QObject *object);
+
+// The static create() of the singletons that are parts of the AppUi (MyApp,
+// AppDialogs, AppNavigator): that part of the AppUi that exists now.
+template <typename T>
+T *appUiPart(T &(AppUi::*part)())
+{
+    AppUi *ui = AppUi::instance();
+    if (!ui)
+        return nullptr;
+    T *object = &(ui->*part)();
+    keepCppOwnership(object);
+    return object;
+}
 
 } // namespace zelmo

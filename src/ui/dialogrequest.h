@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <QCoro/QCoroTask>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace zelmo {
 
 class DialogRequest : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Dialog requests come from AppDialogs")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(bool finished READ isFinished NOTIFY finished)

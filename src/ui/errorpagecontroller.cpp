@@ -1,6 +1,7 @@
 #include "ui/errorpagecontroller.h"
 
 #include "core/appstate.h"
+#include "core/pagenames.h"
 #include "ui/appui.h"
 
 #include <QCoro/QCoroTimer>
@@ -30,10 +31,14 @@ QString ErrorPageController::deviceId() const
     return ui() ? state().deviceId : QString();
 }
 
+bool ErrorPageController::appVersionKnown() const
+{
+    return ui() && !state().appVersion.isEmpty();
+}
+
 QString ErrorPageController::appVersionText() const
 {
-    const QString version = ui() ? state().appVersion : QString();
-    return version.isEmpty() ? QStringLiteral("Não disponível") : version;
+    return appVersionKnown() ? state().appVersion : QStringLiteral("Não disponível");
 }
 
 void ErrorPageController::copyDeviceId()
@@ -61,7 +66,7 @@ void ErrorPageController::copyDeviceId()
 void ErrorPageController::retry()
 {
     if (ui() && context().navigator)
-        context().navigator->replaceAll(Page{QStringLiteral("SplashScreenPage"), {}});
+        context().navigator->replaceAll(Page{pages::splashScreen, {}});
 }
 
 } // namespace zelmo

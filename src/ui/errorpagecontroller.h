@@ -11,10 +11,12 @@ namespace zelmo {
 
 class ErrorPageController : public PageController {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)
     Q_PROPERTY(QString deviceId READ deviceId NOTIFY changed)
     Q_PROPERTY(QString appVersionText READ appVersionText NOTIFY changed)
+    Q_PROPERTY(bool appVersionKnown READ appVersionKnown NOTIFY changed)
     Q_PROPERTY(bool copied READ copied NOTIFY changed)
 
 public:
@@ -30,6 +32,7 @@ public:
     QString deviceId() const;
     // The app version, or "Não disponível" while it is not known.
     QString appVersionText() const;
+    bool appVersionKnown() const;
     bool copied() const { return m_copied; }
 
     // Puts the device id on the clipboard, at most once per copy notice.

@@ -10,6 +10,7 @@ namespace zelmo {
 
 class InstallErrorController : public PageController {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)
 
 public:

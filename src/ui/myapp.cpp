@@ -1,6 +1,7 @@
 #include "ui/myapp.h"
 
 #include "core/appstate.h"
+#include "ui/appui.h"
 
 #include <QSettings>
 #include <algorithm>
@@ -48,6 +49,11 @@ double systemTextScale()
 MyApp::MyApp(AppState &state, QObject *parent)
     : QObject(parent), m_state(state), m_textScale(clampTextScale(systemTextScale()))
 {
+}
+
+MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
+{
+    return appUiPart(&AppUi::myApp);
 }
 
 double MyApp::screenWidth() const { return m_state.screenWidth; }

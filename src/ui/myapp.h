@@ -5,6 +5,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace zelmo {
 
@@ -30,6 +34,8 @@ double systemTextScale();
 
 class MyApp : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(double screenWidth READ screenWidth NOTIFY changed)
     Q_PROPERTY(double screenHeight READ screenHeight NOTIFY changed)
@@ -41,6 +47,8 @@ class MyApp : public QObject {
 
 public:
     explicit MyApp(AppState &state, QObject *parent = nullptr);
+    // The QML singleton: the one of the current AppUi.
+    static MyApp *create(QQmlEngine *engine, QJSEngine *);
 
     static QString title() { return QStringLiteral("Zelmo for iFood"); }
     double screenWidth() const;

@@ -1,18 +1,23 @@
 #include "ui/pagecontroller.h"
 
-#include "core/log.h"
 #include "ui/appui.h"
 
 namespace zelmo {
 
 PageController::PageController(QObject *parent) : QObject(parent) {}
 
-void PageController::classBegin()
+AppUi *PageController::ui() const
 {
-    if (!m_ui)
-        m_ui = AppUi::of(this);
-    if (!m_ui)
-        qCWarning(lcApp) << metaObject()->className() << "created outside the app's QML engine";
+    return m_ui;
+}
+
+void PageController::setUi(AppUi *ui)
+{
+    if (ui == m_ui)
+        return;
+    m_ui = ui;
+    emit uiChanged();
+    emit changed();
 }
 
 void PageController::componentComplete()

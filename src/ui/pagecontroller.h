@@ -1,11 +1,17 @@
 #pragma once
-// Base of every screen's controller. A page creates its controller in QML; the
-// controller finds the app's UI (state, ports) through the engine that created it, exposes
-// Q_PROPERTYs computed from AppState when they are read, and emits changed() whenever
-// its own logic means the screen must redraw.
+// Base of every screen's controller. A page creates its controller in QML and hands it
+// the app's UI, a required property:
+//     SplashScreenController { id: controller; ui: AppUi }
+// The controller exposes Q_PROPERTYs computed from AppState when they are read, emits
+// changed() whenever its own logic means the screen must redraw, and starts its work in
+// started(), once the page has set every property.
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+Q_MOC_INCLUDE("ui/appui.h")
 
 namespace zelmo {
 
@@ -16,18 +22,20 @@ struct Context;
 class PageController : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
+    QML_ANONYMOUS
+    Q_PROPERTY(zelmo::AppUi *ui READ ui WRITE setUi NOTIFY uiChanged REQUIRED)
 
 public:
     explicit PageController(QObject *parent = nullptr);
 
-    // C++ users (tests) hand the UI over directly; QML-created controllers find it.
-    void setUi(AppUi *ui) { m_ui = ui; }
-    AppUi *ui() const { return m_ui; }
+    AppUi *ui() const;
+    void setUi(AppUi *ui);
 
-    void classBegin() override;
+    void classBegin() override {}
     void componentComplete() override;
 
 signals:
+    void uiChanged();
     void changed();
 
 protected:
@@ -38,7 +46,7 @@ protected:
     AppState &state() const;
 
 private:
-    AppUi *m_ui = nullptr;
+    QPointer<AppUi> m_ui;
 };
 
 } // namespace zelmo

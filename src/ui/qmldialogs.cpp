@@ -1,6 +1,7 @@
 #include "ui/qmldialogs.h"
 
 #include "core/log.h"
+#include "ui/appui.h"
 #include "ui/dialogrequest.h"
 
 #include <QMetaMethod>
@@ -9,6 +10,11 @@
 namespace zelmo {
 
 QmlDialogs::QmlDialogs(QObject *parent) : QObject(parent) {}
+
+QmlDialogs *QmlDialogs::create(QQmlEngine *, QJSEngine *)
+{
+    return appUiPart(&AppUi::dialogs);
+}
 
 DialogRequest *QmlDialogs::newRequest(const QString &title, const QString &message)
 {

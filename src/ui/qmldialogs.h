@@ -6,6 +6,10 @@
 #include "core/ports.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace zelmo {
 
@@ -13,6 +17,8 @@ class DialogRequest;
 
 class QmlDialogs : public QObject, public Dialogs {
     Q_OBJECT
+    QML_NAMED_ELEMENT(AppDialogs)
+    QML_SINGLETON
     Q_PROPERTY(int overlayCount READ overlayCount NOTIFY overlaysChanged)
 
 public:
@@ -20,7 +26,11 @@ public:
     enum OverlayKind { LoadingOverlay, FullScreenLoadingOverlay, BlockOverlay };
     Q_ENUM(OverlayKind)
 
-    explicit QmlDialogs(QObject *parent = nullptr);
+    // No default argument: Qt 6.4 makes a QML singleton with the default constructor when
+    // there is one, and would not call create().
+    explicit QmlDialogs(QObject *parent);
+    // The QML singleton AppDialogs: the one of the current AppUi.
+    static QmlDialogs *create(QQmlEngine *engine, QJSEngine *);
 
     QCoro::Task<void> warning(QString message) override;
     QCoro::Task<std::optional<bool>> confirm(QString title, QString message) override;

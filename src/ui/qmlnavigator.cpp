@@ -1,6 +1,8 @@
 #include "ui/qmlnavigator.h"
 
 #include "core/log.h"
+#include "ui/appui.h"
+#include "ui/qmlmodule.h"
 
 #include <QCoro/QCoroSignal>
 #include <QRegularExpression>
@@ -26,6 +28,11 @@ int kindOf(Navigator::Transition transition)
 
 QmlNavigator::QmlNavigator(QObject *parent) : QObject(parent) {}
 
+QmlNavigator *QmlNavigator::create(QQmlEngine *, QJSEngine *)
+{
+    return appUiPart(&AppUi::navigator);
+}
+
 QStringList QmlNavigator::pageNames() const
 {
     QStringList names;
@@ -40,7 +47,7 @@ QUrl QmlNavigator::pageUrl(const QString &name)
     static const QRegularExpression pageName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     if (!pageName.match(name).hasMatch())
         return {};
-    return QUrl(QStringLiteral("qrc:/Zelmo/qml/Pages/%1.qml").arg(name));
+    return QUrl(appQmlRoot + QStringLiteral("Pages/%1.qml").arg(name));
 }
 
 int QmlNavigator::indexOf(int token) const

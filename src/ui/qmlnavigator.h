@@ -11,11 +11,17 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace zelmo {
 
 class QmlNavigator : public QObject, public Navigator {
     Q_OBJECT
+    QML_NAMED_ELEMENT(AppNavigator)
+    QML_SINGLETON
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
     Q_PROPERTY(QStringList pageNames READ pageNames NOTIFY stackChanged)
 
@@ -24,7 +30,11 @@ public:
     enum TransitionKind { SlideFromRightTransition, SlideFromLeftTransition, DefaultTransition };
     Q_ENUM(TransitionKind)
 
-    explicit QmlNavigator(QObject *parent = nullptr);
+    // No default argument: Qt 6.4 makes a QML singleton with the default constructor when
+    // there is one, and would not call create().
+    explicit QmlNavigator(QObject *parent);
+    // The QML singleton AppNavigator: the one of the current AppUi.
+    static QmlNavigator *create(QQmlEngine *engine, QJSEngine *);
 
     void push(Page page, Transition transition = Transition::SlideFromRight) override;
     QCoro::Task<QVariant> pushForResult(Page page, Transition transition = Transition::SlideFromRight) override;

@@ -12,6 +12,7 @@ QString currentAppVersion();
 
 class SplashScreenController : public PageController {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString splashMessage READ splashMessage NOTIFY changed)
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY changed)
 

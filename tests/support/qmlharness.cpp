@@ -1,13 +1,14 @@
 #include "support/qmlharness.h"
 
 #include "ui/appfonts.h"
+#include "ui/qmlmodule.h"
 
 #include <QDeadlineTimer>
-#include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
+Q_IMPORT_QML_PLUGIN(ZelmoUiPlugin)
 
 namespace zelmo::test {
 
@@ -48,10 +49,9 @@ void collectTexts(const QQuickItem *item, QStringList &out)
 } // namespace
 
 QmlHarness::QmlHarness(Context &context)
-    : m_ui(std::make_unique<AppUi>(context)), m_engine(std::make_unique<QQmlEngine>())
+    : m_ui(std::make_unique<AppUi>(context)), m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     m_ui->myApp().setFontFamily(loadAppFonts());
-    m_ui->install(*m_engine);
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
             m_warnings << warning.toString();
@@ -60,25 +60,16 @@ QmlHarness::QmlHarness(Context &context)
 
 QmlHarness::~QmlHarness()
 {
-    delete m_window;
+    // The engine takes the window with it, before the AppUi its QML uses goes.
     m_window = nullptr;
     m_engine.reset();
 }
 
 bool QmlHarness::loadMain(QSize size)
 {
-    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Zelmo/qml/Main.qml")));
-    QObject *root = component.create();
-    if (!root) {
-        for (const QQmlError &error : component.errors())
-            m_warnings << error.toString();
+    m_window = loadMainWindow(*m_engine);
+    if (!m_window)
         return false;
-    }
-    m_window = qobject_cast<QQuickWindow *>(root);
-    if (!m_window) {
-        delete root;
-        return false;
-    }
     m_window->resize(size);
     m_window->show();
     m_window->requestActivate();

@@ -1,13 +1,14 @@
 #pragma once
 // Offscreen QML for UI tests: the app's window (Main.qml) with its page stack and dialog
-// host, driven through the real AppUi. Finds items by objectName (pages, popups), clicks
-// them, presses keys, reads texts and saves the window as a PNG.
+// host, loaded from the built-in modules as the app loads it (loadMainWindow), driven
+// through the real AppUi. Finds items by objectName (pages, popups), clicks them, presses
+// keys, reads texts and saves the window as a PNG.
 
 #include "core/context.h"
 #include "ui/appui.h"
 
 #include <QPointF>
-#include <QQmlEngine>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
@@ -23,7 +24,7 @@ public:
     ~QmlHarness();
 
     AppUi &ui() { return *m_ui; }
-    QQmlEngine &engine() { return *m_engine; }
+    QQmlApplicationEngine &engine() { return *m_engine; }
     QQuickWindow *window() const { return m_window; }
 
     // Loads Main.qml and shows the window offscreen at this size; false when QML failed.
@@ -59,7 +60,7 @@ public:
 
 private:
     std::unique_ptr<AppUi> m_ui;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     QStringList m_warnings;
 };

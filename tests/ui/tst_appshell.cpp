@@ -45,14 +45,14 @@ struct Run {
     QString err;
 };
 
-Run runApp(const QStringList &arguments, int quitAfterMs = 600)
+Run runApp(const QStringList &arguments, int quitAfterMs = 600, const QString &program = QStringLiteral(ZELMO_APP_EXE))
 {
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZELMO_QUIT_AFTER_MS"), QString::number(quitAfterMs));
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(ZELMO_APP_EXE), arguments);
+    app.start(program, arguments);
     Run run;
     if (!app.waitForFinished(20000)) {
         app.kill();
@@ -71,17 +71,25 @@ class TestAppShell : public QObject {
     Q_OBJECT
 
 private slots:
+    // The app itself, then its window as the screenshot tool (the same window and first
+    // page, outside the product) saves it.
     void startsOnTheStartUpScreen()
     {
         QTemporaryDir dir;
-        const QString shot = dir.filePath(QStringLiteral("splash.png"));
-        const Run run = runApp({QStringLiteral("--config"), writeSettings(dir), QStringLiteral("--screenshot-demo"),
-                                QStringLiteral("splash"), QStringLiteral("--screenshot-file"), shot},
-                               15000);
+        const QString settings = writeSettings(dir);
+        const Run run = runApp({QStringLiteral("--config"), settings}, 3000);
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(QStringLiteral("Current App Version: ") + currentAppVersion()), qPrintable(run.err));
         QVERIFY2(!run.err.contains(QStringLiteral("qml")), qPrintable(run.err));
+
+        const QString shot = dir.filePath(QStringLiteral("splash.png"));
+        const Run shown = runApp({QStringLiteral("--config"), settings, QStringLiteral("--screenshot-demo"),
+                                  QStringLiteral("splash"), QStringLiteral("--screenshot-file"), shot},
+                                 15000, QStringLiteral(ZELMO_SCREENSHOTS_EXE));
+        QCOMPARE(shown.status, QProcess::NormalExit);
+        QCOMPARE(shown.exitCode, 0);
+        QVERIFY2(!shown.err.contains(QStringLiteral("qml")), qPrintable(shown.err));
         const QImage image(shot);
         QCOMPARE(image.size(), QSize(1280, 720));
     }

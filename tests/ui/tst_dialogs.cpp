@@ -209,7 +209,7 @@ class TestHeadlessDialogs : public QObject {
 private slots:
     void noHostMeansNoWait()
     {
-        QmlDialogs dialogs;
+        QmlDialogs dialogs(nullptr);
         QCoro::waitFor(dialogs.warning(QStringLiteral("sem janela")));
         QCOMPARE(QCoro::waitFor(dialogs.confirm(QStringLiteral("T"), QStringLiteral("M"))), std::optional<bool>());
     }

@@ -4,7 +4,8 @@ import Zelmo
 import Zelmo.Ui
 
 // A button without ink or hover tint: a filled or a text button, optionally with a glyph
-// before its caption.
+// before its caption. Screen readers name it by its caption; a button without one (only
+// a glyph) says what it does in `description`.
 AbstractButton {
     id: button
 
@@ -15,6 +16,9 @@ AbstractButton {
     property int weight: Font.DemiBold
     property real radius: 12
     property real sidePadding: 16
+    property string description
+
+    Accessible.name: description !== "" ? description : text
 
     implicitHeight: 46
     implicitWidth: content.implicitWidth + 2 * sidePadding
@@ -45,6 +49,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
             }
             AppText {
+                Accessible.ignored: true
                 objectName: button.objectName ? button.objectName + "Text" : ""
                 text: button.text
                 size: button.textSize

@@ -11,6 +11,9 @@ Text {
     font.family: Theme.iconFont
     font.pixelSize: Math.round(size)
     textFormat: Text.PlainText
+    // The glyph's name is no word for a screen reader: what it stands for is said by the
+    // text or button around it.
+    Accessible.ignored: true
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     width: Math.round(size)

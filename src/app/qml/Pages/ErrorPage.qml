@@ -16,6 +16,7 @@ Rectangle {
 
     ErrorPageController {
         id: controller
+        ui: AppUi
         title: page.title
         message: page.message
     }
@@ -143,7 +144,7 @@ Rectangle {
                         topPadding: 4
                         text: controller.appVersionText
                         font.weight: Font.Medium
-                        color: controller.appVersionText === "Não disponível" ? Theme.muted : Theme.ink
+                        color: controller.appVersionKnown ? Theme.ink : Theme.muted
                     }
                 }
             }

@@ -14,6 +14,7 @@ Rectangle {
 
     InstallErrorController {
         id: controller
+        ui: AppUi
         message: page.message
     }
 

@@ -8,7 +8,10 @@ Item {
 
     objectName: "SplashScreenPage"
 
-    SplashScreenController { id: controller }
+    SplashScreenController {
+        id: controller
+        ui: AppUi
+    }
 
     Image {
         anchors.fill: parent

@@ -1,4 +1,4 @@
-#include "ui/screenshotdemo.h"
+#include "screenshotdemo.h"
 
 #include "core/appstate.h"
 #include "core/log.h"

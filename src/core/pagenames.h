@@ -1,0 +1,14 @@
+#pragma once
+// The names of the app's pages, as flows hand them to the navigator (Page::name). A page
+// name is also the name of its QML file under src/app/qml/Pages and the objectName of
+// its root item, by which the UI tests find it. Add a screen's name here, nowhere else.
+
+#include <QString>
+
+namespace zelmo::pages {
+
+inline const QString splashScreen = QStringLiteral("SplashScreenPage");
+inline const QString error = QStringLiteral("ErrorPage");
+inline const QString installError = QStringLiteral("InstallErrorPage");
+
+} // namespace zelmo::pages
