@@ -28,6 +28,10 @@ struct PravikData {
     QList<ordered_json> comandaData;
     QList<ordered_json> comandaCmdItem;
     QList<ordered_json> comandaCmdNota;
+    // Order id -> the id of the last cart sent for it whose run ended without a rejection.
+    // The next invoicing of the order asks for that cart before a new one is sent, so that
+    // a lost answer never makes a second sale.
+    QMap<QString, QString> sentCarts;
 };
 
 // Marketplace events, catalog and the order lists by stage.

@@ -95,26 +95,34 @@ QCoro::Task<bool> DocumentoEletronico::enviarNFE(Context &ctx)
     co_return false;
 }
 
-QCoro::Task<std::optional<CarrinhoNFE>> DocumentoEletronico::consultaNFE(Context &ctx, QString cartId)
+QCoro::Task<DocumentoEletronico::NfeLookup> DocumentoEletronico::lookUpNFE(Context &ctx, QString cartId)
 {
     const auto id = localserver::filterValue(cartId);
     if (!id)
-        co_return std::nullopt;
+        co_return NfeLookup{};
     const QString url = localserver::url(ctx.state, encodePath(QStringLiteral("/func_ConsultarPedido/C/(id=")) + *id + QStringLiteral(")"));
     const HttpRequest request = withJsonHeaders(ctx.state, HttpRequest::get(url));
     const HttpAnswer answer = co_await ctx.http.send(request);
     printExchange(url, answer);
     if (answer.status != 200)
-        co_return std::nullopt;
+        co_return NfeLookup{};
     try {
         const auto list = localserver::rows(answer);
         if (list.empty())
-            co_return std::nullopt;
-        co_return CarrinhoNFE::fromJson(list.front());
+            co_return NfeLookup{NfeLookup::Outcome::Missing, {}};
+        co_return NfeLookup{NfeLookup::Outcome::Found, CarrinhoNFE::fromJson(list.front())};
     } catch (const LocalRowError &e) {
         consoleLine(QStringLiteral("consultaNFE: ") + QString::fromStdString(e.what()));
     }
-    co_return std::nullopt;
+    co_return NfeLookup{};
+}
+
+QCoro::Task<std::optional<CarrinhoNFE>> DocumentoEletronico::consultaNFE(Context &ctx, QString cartId)
+{
+    const NfeLookup lookup = co_await lookUpNFE(ctx, std::move(cartId));
+    if (lookup.outcome != NfeLookup::Outcome::Found)
+        co_return std::nullopt;
+    co_return lookup.record;
 }
 
 QCoro::Task<CarrinhoNFE> getNFEFromDoc(Context &ctx, QString document)

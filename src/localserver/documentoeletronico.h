@@ -14,6 +14,15 @@ namespace DocumentoEletronico {
 QCoro::Task<bool> enviarNFE(Context &ctx);
 // The submission record of the cart, or none when it cannot be had.
 QCoro::Task<std::optional<CarrinhoNFE>> consultaNFE(Context &ctx, QString cartId);
+
+// The same query, telling "the local server holds no such cart" (an answer without rows)
+// apart from a failed or unreadable answer, after which nobody knows.
+struct NfeLookup {
+    enum class Outcome { Found, Missing, Unknown };
+    Outcome outcome = Outcome::Unknown;
+    CarrinhoNFE record;   // when found
+};
+QCoro::Task<NfeLookup> lookUpNFE(Context &ctx, QString cartId);
 } // namespace DocumentoEletronico
 
 // The last concluded submission of a sale document; a blank record (no "id") when none.

@@ -54,23 +54,29 @@ QCoro::Task<bool> checkPrintStatus(Context &ctx, QString key, QString kind)
     co_return false;
 }
 
-QCoro::Task<QString> getOrderDoc(Context &ctx, QString orderId)
+QCoro::Task<std::optional<QString>> lookUpOrderDoc(Context &ctx, QString orderId)
 {
     const auto id = localserver::filterValue(orderId);
     if (!id)
-        co_return QString();
+        co_return std::nullopt;
     const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(order_Id=")) + *id + QStringLiteral(")");
     const HttpRequest request = localserver::get(ctx.state, path);
     const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.status != 200)
-        co_return QString();
+        co_return std::nullopt;
     try {
         const auto list = localserver::rows(answer);
         co_return list.empty() ? QString() : localrow::text(list.front(), "doc_vinc", QString());
     } catch (const LocalRowError &e) {
         consoleLine(QStringLiteral("getOrderDoc: ") + QString::fromStdString(e.what()));
     }
-    co_return QString();
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> getOrderDoc(Context &ctx, QString orderId)
+{
+    const std::optional<QString> document = co_await lookUpOrderDoc(ctx, std::move(orderId));
+    co_return document.value_or(QString());
 }
 
 } // namespace zelmo

@@ -4,6 +4,8 @@
 
 #include "core/context.h"
 
+#include <optional>
+
 namespace zelmo {
 
 // Stores the kitchen ticket (the list of its item list and note list).
@@ -16,5 +18,9 @@ QCoro::Task<bool> checkPrintStatus(Context &ctx, QString key, QString kind);
 
 // The "doc_vinc" of the order with this iFood id, or "".
 QCoro::Task<QString> getOrderDoc(Context &ctx, QString orderId);
+
+// The same, telling a failed or unreadable answer (none) apart from an order without a
+// linked document ("").
+QCoro::Task<std::optional<QString>> lookUpOrderDoc(Context &ctx, QString orderId);
 
 } // namespace zelmo
