@@ -33,7 +33,7 @@ Json ControlService::endpoints()
 {
     return Json::array({
         "POST /orders {type: DELIVERY|TAKEOUT, items: n, payment: CASH|CREDIT|DEBIT|MEAL_VOUCHER|PIX|DIGITAL_WALLET|ONLINE, "
-        "scheduled: bool, cpf: bool, discount: bool, deliveredBy: IFOOD|MERCHANT} -> {orderId, displayId}",
+        "scheduled: bool, cpf: bool, discount: bool, deliveredBy: IFOOD|MERCHANT, options: n, placedAt: ISO-8601} -> {orderId, displayId}",
         "POST /orders/{orderId}/cancel {origin: CONSUMER|RESTAURANT|SCHEDULER|CONSUMER_VIA_OPERATION}",
         "POST /orders/{orderId}/conclude",
         "POST /faults {service: local|ifood|registry|cloud, pathPrefix, status, delayMs, drop, body, count (0 = until cleared)}"
@@ -43,7 +43,7 @@ Json ControlService::endpoints()
         "POST /ifood/expire-token",
         "POST /devices {id, cnpj, descricao, status: P|T}, POST /devices/{id}/activate",
         "GET /settings, PUT /settings {serverVersion, latestAppVersion, marketplaceConfig, nfeOutcome: C|R|V|P, "
-        "nfeQueriesBeforeDecision, merchantState: OK|WARNING|CLOSED|ERROR, tokenLifetimeSeconds}",
+        "nfeQueriesBeforeDecision, merchantState: OK|WARNING|CLOSED|ERROR, tokenLifetimeSeconds, pollOrder: created|newestFirst}",
         "GET /state",
         "POST /reset",
     });

@@ -44,13 +44,20 @@ std::optional<Fault> Fault::fromJson(const Json &body, QString *error)
         }
         fault.drop = body["drop"].get<bool>();
     }
+    if (body.contains("dropAfterWork") && !body["dropAfterWork"].is_null()) {
+        if (!body["dropAfterWork"].is_boolean()) {
+            *error = QStringLiteral("\"dropAfterWork\" must be true or false");
+            return std::nullopt;
+        }
+        fault.dropAfterWork = body["dropAfterWork"].get<bool>();
+    }
     if (body.contains("body") && !body["body"].is_null()) {
         fault.hasBody = true;
         fault.body = body["body"].is_string() ? QByteArray::fromStdString(body["body"].get<std::string>())
                                               : dumpJson(body["body"]);
     }
-    if (fault.status == 0 && fault.delayMs == 0 && !fault.drop) {
-        *error = QStringLiteral("a fault needs a \"status\", a \"delayMs\" or \"drop\"");
+    if (fault.status == 0 && fault.delayMs == 0 && !fault.drop && !fault.dropAfterWork) {
+        *error = QStringLiteral("a fault needs a \"status\", a \"delayMs\", \"drop\" or \"dropAfterWork\"");
         return std::nullopt;
     }
     return fault;
@@ -63,6 +70,8 @@ Json Fault::toJson() const
         out["status"] = status;
     out["delayMs"] = delayMs;
     out["drop"] = drop;
+    if (dropAfterWork)
+        out["dropAfterWork"] = true;
     if (hasBody)
         out["body"] = body.toStdString();
     out["count"] = count;
@@ -83,7 +92,8 @@ std::optional<Fault> FaultTable::take(const QString &service, const QString &pat
         Fault &fault = m_faults[i];
         if (fault.service != service || !path.startsWith(fault.pathPrefix))
             continue;
-        ++fault.hits;
+        if (++fault.hits == 1)
+            ++m_faultsHit;
         const Fault used = fault;
         if (fault.count > 0 && --fault.count == 0)
             m_faults.removeAt(i);

@@ -18,12 +18,13 @@ struct Fault {
     int status = 0;        // 0: the service answers as usual (only late, or dropped)
     int delayMs = 0;
     bool drop = false;
+    bool dropAfterWork = false;   // the service does its work, then the connection closes unanswered
     QByteArray body;
     bool hasBody = false;
     int count = 1;         // requests left; 0 = until cleared
     int hits = 0;
 
-    // Reads {"service", "pathPrefix", "status", "delayMs", "drop", "body", "count"}.
+    // Reads {"service", "pathPrefix", "status", "delayMs", "drop", "dropAfterWork", "body", "count"}.
     static std::optional<Fault> fromJson(const Json &body, QString *error);
     Json toJson() const;
 };
@@ -37,9 +38,12 @@ public:
     // The first fault that matches the request, counted as used.
     std::optional<Fault> take(const QString &service, const QString &path);
     Json toJson() const;
+    // Faults that answered at least one request since the start (cleared ones included).
+    int faultsHit() const { return m_faultsHit; }
 
 private:
     QList<Fault> m_faults;
+    int m_faultsHit = 0;
     int m_nextId = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "sandbox/ifoodservice.h"
 
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace zelmo::sandbox {
 
@@ -136,6 +137,8 @@ ServerResponse IfoodService::poll(const ServerRequest &request)
         if (events.size() >= 100)
             break;
     }
+    if (m_store.pollOrder == QLatin1String("newestFirst"))
+        std::reverse(events.begin(), events.end());
     if (events.empty()) {
         ServerResponse none;
         none.status = 204;

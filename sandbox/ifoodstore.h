@@ -43,6 +43,9 @@ public:
     QString merchantName;
     QString merchantState = QStringLiteral("OK");   // OK, WARNING, CLOSED, ERROR
     int tokenLifetimeSeconds = 21600;
+    // iFood does not promise that a poll's events come in time order: "newestFirst" answers
+    // each poll newest first, "created" (the default) in creation order.
+    QString pollOrder = QStringLiteral("created");
 
     QList<IfoodOrder> orders;
     QList<IfoodEvent> events;

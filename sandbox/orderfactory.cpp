@@ -46,19 +46,34 @@ qint64 centsOf(const Json &price)
 
 QString moment(const QDateTime &t) { return isoUtc(t); }
 
-Json buildLine(const Json &item, int index, const QDateTime &)
+// How many options the item offers across its groups.
+int optionsOffered(const Json &item)
+{
+    int offered = 0;
+    for (const Json &group : item.value("optionGroups", Json::array()))
+        offered += int(group.value("options", Json::array()).size());
+    return offered;
+}
+
+// exactOptions >= 0 takes that many options, group after group; -1 picks as customers do.
+Json buildLine(const Json &item, int index, int exactOptions)
 {
     const int quantity = chance(70) ? 1 : 2 + roll(2);
     const qint64 unit = centsOf(item["price"]);
     Json options = Json::array();
     qint64 optionsPerUnit = 0;
     int optionIndex = 0;
+    int wanted = exactOptions;
     for (const Json &group : item.value("optionGroups", Json::array())) {
         const Json &choices = group["options"];
         if (choices.empty())
             continue;
         const int min = group.value("min", 0), max = std::max(group.value("max", 1), 1);
         int count = min > 0 ? min : (chance(45) ? 1 + roll(max) : 0);
+        if (exactOptions >= 0) {
+            count = wanted;
+            wanted -= std::min<int>(count, int(choices.size()));
+        }
         count = std::min<int>(count, int(choices.size()));
         std::vector<int> order(choices.size());
         for (size_t i = 0; i < order.size(); ++i)
@@ -200,6 +215,19 @@ OrderRecipe OrderRecipe::fromJson(const Json &body, QString *error)
     recipe.scheduled = scheduled.value_or(false);
     flag("cpf", &recipe.cpf);
     flag("discount", &recipe.discount);
+    if (body.contains("options") && !body["options"].is_null()) {
+        if (!body["options"].is_number_integer() || body["options"].get<int>() < 0 || body["options"].get<int>() > 10)
+            *error = QStringLiteral("\"options\" must be a whole number from 0 to 10");
+        else
+            recipe.options = body["options"].get<int>();
+    }
+    if (body.contains("placedAt") && !body["placedAt"].is_null()) {
+        const QDateTime at = QDateTime::fromString(textOf(body["placedAt"]), Qt::ISODateWithMs);
+        if (!body["placedAt"].is_string() || !at.isValid())
+            *error = QStringLiteral("\"placedAt\" must be an ISO-8601 time");
+        else
+            recipe.placedAt = at.toUTC();
+    }
     return recipe;
 }
 
@@ -223,7 +251,7 @@ Json buildOrder(const OrderRecipe &recipe, const IfoodStore &store, const QDateT
     for (const auto &[catalogId, categories] : store.categories.items())
         for (const Json &category : categories)
             for (const Json &item : category["items"])
-                if (item.value("status", "AVAILABLE") == "AVAILABLE")
+                if (item.value("status", "AVAILABLE") == "AVAILABLE" && optionsOffered(item) >= recipe.options)
                     menu.push_back(item);
 
     const bool delivery = recipe.type.isEmpty() ? chance(70) : recipe.type == QLatin1String("DELIVERY");
@@ -233,7 +261,7 @@ Json buildOrder(const OrderRecipe &recipe, const IfoodStore &store, const QDateT
     Json items = Json::array();
     qint64 subTotal = 0;
     for (int i = 0; i < lineCount && !menu.empty(); ++i) {
-        Json line = buildLine(menu[roll(int(menu.size()))], i + 1, now);
+        Json line = buildLine(menu[roll(int(menu.size()))], i + 1, recipe.options);
         subTotal += lineTotal(line);
         items.push_back(line);
     }

@@ -21,9 +21,12 @@ struct OrderRecipe {
     std::optional<bool> cpf;        // customer gave a CPF; unset picks
     std::optional<bool> discount;   // order has a discount; unset picks
     QString deliveredBy;            // "IFOOD" or "MERCHANT" (delivery only); "" picks
+    int options = -1;               // options chosen on every line (its item offers that many); -1 picks
+    std::optional<QDateTime> placedAt;   // when the order and its PLC event were made; unset: now
 
     static QStringList paymentKinds();
-    // Reads {"type", "items", "payment", "scheduled", "cpf", "discount", "deliveredBy"};
+    // Reads {"type", "items", "payment", "scheduled", "cpf", "discount", "deliveredBy",
+    // "options", "placedAt" (ISO-8601)};
     // names the first wrong value in `error`.
     static OrderRecipe fromJson(const Json &body, QString *error);
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSettings>
@@ -161,6 +162,7 @@ void Sandbox::reset()
     ifood.clientId = clientId;
     ifood.clientSecret = secret;
     ifood.merchantState = QStringLiteral("OK");
+    ifood.pollOrder = QStringLiteral("created");
     maker.cloudPassword = cloudPassword;
     faults.clear();
     scheduleSave();
@@ -241,6 +243,12 @@ ServerResponse Sandbox::serve(const QString &service, const ServerRequest &reque
                               const std::function<ServerResponse(const ServerRequest &)> &handler)
 {
     const QString path = request.decodedPath();
+    if (requestObserver) {
+        static const QHash<QString, Service> services = {
+            {QStringLiteral("local"), Local}, {QStringLiteral("registry"), Registry},
+            {QStringLiteral("ifood"), Ifood}, {QStringLiteral("cloud"), Cloud}, {QStringLiteral("control"), Control}};
+        requestObserver(services.value(service, Control), request);
+    }
     const std::optional<Fault> fault = service == QLatin1String("control") ? std::nullopt : faults.take(service, path);
     ServerResponse response;
     if (fault && fault->drop) {
@@ -256,6 +264,8 @@ ServerResponse Sandbox::serve(const QString &service, const ServerRequest &reque
         }
     } else {
         response = handler(request);
+        if (fault && fault->dropAfterWork)
+            response.drop = true;
     }
     if (fault)
         response.delayMs += fault->delayMs;
@@ -290,7 +300,7 @@ void Sandbox::saveNow()
 
 Json Sandbox::placeOrder(const OrderRecipe &recipe)
 {
-    const QDateTime now = sandboxNow();
+    const QDateTime now = recipe.placedAt.value_or(sandboxNow());
     const Json order = buildOrder(recipe, ifood, now);
     IfoodOrder placed;
     placed.details = order;

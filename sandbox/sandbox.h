@@ -60,6 +60,8 @@ public:
     IfoodStore ifood;
     MakerStore maker;
     FaultTable faults;
+    // Sees every request a service receives (benchmarks replay them), before any fault.
+    std::function<void(Service service, const net::ServerRequest &request)> requestObserver;
 
 signals:
     void requestServed(const QString &service, const QString &line);

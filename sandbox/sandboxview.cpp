@@ -126,7 +126,8 @@ Json Sandbox::settings() const
                 {"nfeOutcome", str(local.nfeOutcome)},
                 {"nfeQueriesBeforeDecision", local.nfeQueriesBeforeDecision},
                 {"merchantState", str(ifood.merchantState)},
-                {"tokenLifetimeSeconds", ifood.tokenLifetimeSeconds}};
+                {"tokenLifetimeSeconds", ifood.tokenLifetimeSeconds},
+                {"pollOrder", str(ifood.pollOrder)}};
 }
 
 QString Sandbox::applySettings(const Json &body)
@@ -134,7 +135,8 @@ QString Sandbox::applySettings(const Json &body)
     if (!body.is_object())
         return QStringLiteral("the body must be a JSON object");
     static const QStringList known = {"serverVersion", "latestAppVersion", "marketplaceConfig", "nfeOutcome",
-                                      "nfeQueriesBeforeDecision", "merchantState", "tokenLifetimeSeconds"};
+                                      "nfeQueriesBeforeDecision", "merchantState", "tokenLifetimeSeconds",
+                                      "pollOrder"};
     for (const auto &[key, value] : body.items())
         if (!known.contains(qstr(key)))
             return QStringLiteral("unknown setting \"%1\"; known: %2").arg(qstr(key), known.join(QStringLiteral(", ")));
@@ -172,6 +174,12 @@ QString Sandbox::applySettings(const Json &body)
         if (!QStringList{"OK", "WARNING", "CLOSED", "ERROR"}.contains(state))
             return QStringLiteral("\"merchantState\" must be OK, WARNING, CLOSED or ERROR");
     }
+    QString pollOrder = ifood.pollOrder;
+    if (body.contains("pollOrder")) {
+        pollOrder = textAt(body, "pollOrder");
+        if (!QStringList{"created", "newestFirst"}.contains(pollOrder))
+            return QStringLiteral("\"pollOrder\" must be created or newestFirst");
+    }
     if (body.contains("marketplaceConfig")) {
         const Json &config = body["marketplaceConfig"];
         if (!config.is_null()) {
@@ -190,6 +198,7 @@ QString Sandbox::applySettings(const Json &body)
     local.nfeQueriesBeforeDecision = queries;
     ifood.tokenLifetimeSeconds = lifetime;
     ifood.merchantState = state;
+    ifood.pollOrder = pollOrder;
     if (body.contains("marketplaceConfig")) {
         Json &rows = local.config.rows();
         for (size_t i = 0; i < rows.size(); ++i)

@@ -27,15 +27,20 @@ QString searchDateText(AppState &state)
     return state.searchDate->toString(QStringLiteral("dd/MM/yyyy")).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
-QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx)
+QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx, std::optional<QDate> alsoDay)
 {
     const QString announce = QStringLiteral("Buscando  Pedidos da Base Local");
     co_await ctx.log(announce);
     const auto day = localserver::filterValue(searchDateText(ctx.state));
     if (!day)
         co_return false;
-    const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(data = ")) + *day
-                         + encodePath(QStringLiteral(" and order_status in ('PLC', 'CFM', 'PRS', 'RTP', 'DSP', 'CON', 'CAN'))"));
+    QString days = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(data = ")) + *day;
+    if (alsoDay && *alsoDay != *ctx.state.searchDate) {
+        const QString other = alsoDay->toString(QStringLiteral("dd-MM-yyyy"));
+        days = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(data in (")) + *day + QStringLiteral(",")
+               + encodePath(QStringLiteral(" ")) + *localserver::filterValue(other) + QStringLiteral(")");
+    }
+    const QString path = days + encodePath(QStringLiteral(" and order_status in ('PLC', 'CFM', 'PRS', 'RTP', 'DSP', 'CON', 'CAN'))"));
     HttpRequest request = localserver::get(ctx.state, path);
     request.withTimeout(timeouts::medium10s, QStringLiteral("Timeout")).onTransportError(QStringLiteral("error: "));
     const HttpAnswer answer = co_await ctx.http.send(request);
@@ -75,6 +80,29 @@ QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx)
     ctx.state.loadingDeliveredTab = false;
     ctx.state.loadingFinishedTab = false;
     co_return true;
+}
+
+QCoro::Task<std::optional<QString>> GetOrders::getOrderStatus(Context &ctx, QString orderId)
+{
+    const auto id = localserver::filterValue(orderId);
+    if (!id)
+        co_return std::nullopt;
+    const QString path = encodePath(QStringLiteral("/func_GetMarketplacePedidos/T/*/(api='ifood' and order_id = ")) + *id
+                         + QStringLiteral(")");
+    HttpRequest request = localserver::get(ctx.state, path);
+    request.withTimeout(timeouts::medium10s, QStringLiteral("Timeout"));
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    if (answer.status != 200)
+        co_return std::nullopt;
+    try {
+        const auto list = localserver::rows(answer);
+        if (list.empty())
+            co_return QString();
+        co_return localrow::text(list.front(), "order_status", QString());
+    } catch (const LocalRowError &e) {
+        consoleLine(QStringLiteral("getOrderStatus: ") + QString::fromStdString(e.what()));
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<bool> GetOrderItems::getOrdersItems(Context &ctx, OrderBase order)

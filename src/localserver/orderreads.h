@@ -11,8 +11,13 @@ namespace zelmo {
 namespace GetOrders {
 // Reloads acceptedOrders ("PLC", "CFM"), preparingOrders ("PRS"), deliveredOrders ("RTP",
 // "DSP") and finishedOrders ("CON", "CAN") with the orders of searchDate, and clears the
-// four loading flags. On failure the lists and flags stay as they were.
-QCoro::Task<bool> getOrdersFromLocalBase(Context &ctx);
+// four loading flags. On failure the lists and flags stay as they were. With `alsoDay` (a
+// shop open past midnight: the day after searchDate), the orders of both days are listed.
+QCoro::Task<bool> getOrdersFromLocalBase(Context &ctx, std::optional<QDate> alsoDay = std::nullopt);
+
+// The status of one order's row at the local server: "" when it holds no row for the
+// order, nothing when the read failed (or the id cannot be put in a filter).
+QCoro::Task<std::optional<QString>> getOrderStatus(Context &ctx, QString orderId);
 } // namespace GetOrders
 
 // The day the order lists show, "dd-MM-yyyy": fixed at its first use for the whole run.

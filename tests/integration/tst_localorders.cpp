@@ -59,6 +59,8 @@ const QByteArray optionRows = R"([
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 class LocalOrdersTest : public QObject {
     Q_OBJECT
 public:
@@ -362,6 +364,66 @@ private slots:
         QCOMPARE(h.state.loadingFinishedTab, loading);
         if (!ok && status == 200 && reply == Answer::Reply)
             QVERIFY(h.remoteLog.lines.last().startsWith("Error ao buscar pedidos do banco de dados local: "));
+    }
+
+    // Past midnight the lists show the first-load day and today; the same day asks once.
+    void orderListsOfTwoDays_data()
+    {
+        QTest::addColumn<QDate>("alsoDay");
+        QTest::addColumn<QByteArray>("days");
+        QTest::newRow("the next day") << QDate(2024, 3, 6) << QByteArray("(data%20in%20('05-03-2024',%20'06-03-2024')");
+        QTest::newRow("the same day") << QDate(2024, 3, 5) << QByteArray("(data%20=%20'05-03-2024'");
+    }
+    void orderListsOfTwoDays()
+    {
+        QFETCH(QDate, alsoDay);
+        QFETCH(QByteArray, days);
+        LocalHarness h;
+        h.state.searchDate = QDate(2024, 3, 5);
+        h.reply(Reply::Answer, R"([{"order_id":"a","order_status":"PLC"},{"order_id":"b","order_status":"CFM"}])");
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx, alsoDay)));
+        QVERIFY(isLocalRequest(h.last(), "GET",
+                               "/func_GetMarketplacePedidos/T/*/" + days
+                                   + "%20and%20order_status%20in%20('PLC',%20'CFM',%20'PRS',%20'RTP',%20'DSP',%20'CON',%20'CAN'))"));
+        QCOMPARE(h.state.marketPlaceData.acceptedOrders.size(), 2);
+        QCOMPARE(h.state.searchDate, QDate(2024, 3, 5));
+    }
+
+    // One order's status before its row is written again: "" when there is no row, nothing
+    // when the read failed.
+    void orderStatus_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<std::optional<QString>>("expected");
+        QTest::newRow("confirmed") << int(Reply::Answer) << QByteArray(R"([{"order_id":"o-1","order_status":"CFM"}])") << 200
+                                   << std::optional<QString>("CFM");
+        QTest::newRow("no row") << int(Reply::Answer) << QByteArray("[]") << 200 << std::optional<QString>("");
+        QTest::newRow("a row without status") << int(Reply::Answer) << QByteArray(R"([{"order_id":"o-1"}])") << 200
+                                              << std::optional<QString>("");
+        QTest::newRow("refused") << int(Reply::Answer) << QByteArray(R"({"error":"x"})") << 500 << std::optional<QString>();
+        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("<html>") << 200 << std::optional<QString>();
+        QTest::newRow("late") << int(Reply::Late) << QByteArray("[]") << 200 << std::optional<QString>();
+        QTest::newRow("dropped") << int(Reply::Dropped) << QByteArray() << 200 << std::optional<QString>();
+    }
+    void orderStatus()
+    {
+        QFETCH(int, reply);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(std::optional<QString>, expected);
+        LocalHarness h;
+        h.reply(Reply(reply), body, status);
+        QCOMPARE(h.run(GetOrders::getOrderStatus(h.ctx, QStringLiteral("o-1"))), expected);
+        QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetMarketplacePedidos/T/*/(api='ifood'%20and%20order_id%20=%20'o-1')"));
+    }
+
+    void orderStatusOfAnIdWithAQuoteIsNotAsked()
+    {
+        LocalHarness h;
+        QCOMPARE(h.run(GetOrders::getOrderStatus(h.ctx, QStringLiteral("o'1"))), std::optional<QString>());
+        QCOMPARE(h.requestCount(), 0);
     }
 
     void searchDateIsFixedAtFirstUse()

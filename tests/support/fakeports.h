@@ -122,6 +122,32 @@ public:
     }
 };
 
+// An alarm that plays until the test ends the sound (finish()).
+class FakeAlarmPlayer : public AlarmPlayer {
+public:
+    QStringList devices = {QStringLiteral("Alto-falantes")};
+    bool playing = false;
+    QList<double> plays;    // the volume of each play(), in order
+    int stops = 0;
+    int overlapping = 0;    // play() while a sound was playing
+
+    QStringList outputDevices() const override { return devices; }
+    bool isPlaying() const override { return playing; }
+    void play(double v) override
+    {
+        if (playing)
+            ++overlapping;
+        playing = true;
+        plays << v;
+    }
+    void stop() override
+    {
+        playing = false;
+        ++stops;
+    }
+    void finish() { playing = false; }
+};
+
 class MemoryRemoteLog : public RemoteLog {
 public:
     QStringList lines;

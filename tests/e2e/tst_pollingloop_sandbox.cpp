@@ -1,0 +1,105 @@
+// End to end with the sandbox: the polling loop, started as the main screen starts it,
+// takes a new order in through its countdown, rings, and follows the order's later events
+// (confirm, start, dispatch, conclude; sent to iFood directly here, as staff actions would)
+// until it is "CON" at the local server; GET /state shows every row and event once.
+
+#include "support/sandboxshop.h"
+#include "workflow/orderpolling.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace zelmo;
+using namespace zelmo::test;
+using namespace zelmo::sandbox;
+
+class PollingLoopSandboxTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SandboxShop> m_shop;
+
+    SandboxShop &shop() { return *m_shop; }
+
+    void nextPoll(OrderPolling &loop)
+    {
+        QSignalSpy polls(&loop, &OrderPolling::pollFinished);
+        QVERIFY(polls.wait(60000));
+    }
+
+    QString localStatus(const QString &orderId)
+    {
+        for (const OrderBase &order : shop().state.marketPlaceData.acceptedOrders + shop().state.marketPlaceData.preparingOrders
+                                          + shop().state.marketPlaceData.deliveredOrders
+                                          + shop().state.marketPlaceData.finishedOrders)
+            if (order.order_id == orderId)
+                return order.order_status;
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_shop = std::make_unique<SandboxShop>(true);
+        QString error;
+        QVERIFY2(shop().start(&error), qPrintable(error));
+        for (const Json &event : answerJson(shop().client().poll()))
+            shop().client().ifoodPost(QStringLiteral("/order/v1.0/events/acknowledgment"), Json::array({{{"id", event["id"]}}}));
+        // One second becomes 50 ms; 10 s deadlines 500 ms.
+        shop().http.setTimeScale(0.05);
+    }
+
+    void orderFromThePollToConcluded()
+    {
+        OrderPolling loop(shop().ctx);
+        const QString id = shop().placeOrder(Json{{"items", 3}, {"options", 2}, {"payment", "CREDIT"}});
+        loop.init();
+        nextPoll(loop);   // the first poll, 800 ms (scaled) after the start
+        QCOMPARE(localStatus(id), QStringLiteral("PLC"));
+        QCOMPARE(loop.newOrdersCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!shop().alarm.plays.isEmpty(), 20000);   // a tick rang
+
+        // Staff actions at iFood; each event is taken in by a later poll of the countdown.
+        const QString path = QStringLiteral("/order/v1.0/orders/") + id;
+        const QList<std::pair<QString, QString>> steps = {
+            {"/confirm", "CFM"}, {"/startPreparation", "PRS"}, {"/dispatch", "DSP"}};
+        for (const auto &[action, status] : steps) {
+            QCOMPARE(shop().client().ifoodPost(path + action).status, 202);
+            QTRY_COMPARE_WITH_TIMEOUT(localStatus(id), status, 60000);
+        }
+        QVERIFY(shop().sandbox().concludeOrder(id).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(localStatus(id), QStringLiteral("CON"), 60000);
+        QCOMPARE(loop.newOrdersCount(), 0);
+        loop.dispose();
+
+        const Json state = shop().client().state();
+        int orderRows = 0;
+        for (const Json &order : state["local"]["orders"]) {
+            if (textAt(order, "order_id") != id)
+                continue;
+            ++orderRows;
+            QCOMPARE(textAt(order, "order_status"), QStringLiteral("CON"));
+            QVERIFY(!order["payment"].is_null());
+            QCOMPARE(int(order["items"].size()), 3);
+            QSet<QString> lines;
+            for (const Json &item : order["items"]) {
+                QCOMPARE(int(item["options"].size()), 2);
+                lines.insert(textAt(item, "item_id"));
+            }
+            QCOMPARE(lines.size(), 3);
+        }
+        QCOMPARE(orderRows, 1);
+        QCOMPARE(state["local"]["counts"]["orders"].get<int>(), int(state["local"]["orders"].size()));
+        QCOMPARE(state["local"]["counts"]["paymentRows"].get<int>(), 1);
+        QVERIFY(state["ifood"]["events"]["pending"].empty());
+        QStringList codes;
+        for (const Json &event : state["ifood"]["events"]["acknowledged"])
+            if (textAt(event, "orderId") == id)
+                codes << textAt(event, "code");
+        QCOMPARE(codes, QStringList({"PLC", "CFM", "PRS", "DSP", "CON"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(PollingLoopSandboxTest)
+#include "tst_pollingloop_sandbox.moc"
