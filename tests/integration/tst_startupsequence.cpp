@@ -9,7 +9,7 @@
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
 #include "support/fakeports.h"
-#include "support/sandboxfixture.h"
+#include "support/sandboxrun.h"
 #include "support/stacknavigator.h"
 #include "workflow/startupsequence.h"
 
@@ -84,8 +84,7 @@ class StartupSequenceTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<Sandbox> m_sandbox;
-    std::unique_ptr<SandboxClient> m_client;
+    RunningSandbox m_sandbox;
     InstallSettings m_settings;
     // The per-user stores outlive one start, as they do on disk.
     MemoryPreferencesStore m_preferences;
@@ -144,10 +143,15 @@ private slots:
     void initTestCase()
     {
         installRedactingMessageHandler();
+        QFile id(m_dir.filePath("machine-id"));
+        QVERIFY(id.open(QIODevice::WriteOnly));
+        id.write(machineIdText.toUtf8() + "\n");
+        id.close();
+        SandboxOptions options;
+        options.machineIdFile = id.fileName();
+        m_sandbox = startSandbox(options);
+        QVERIFY(m_sandbox);
         QString error;
-        m_sandbox = startSandbox(m_dir, machineIdText, &error);
-        QVERIFY2(m_sandbox, qPrintable(error));
-        m_client = std::make_unique<SandboxClient>(*m_sandbox);
         QVERIFY(m_sandbox->writeConfig(m_dir.filePath("z.ini"), &error));
         const InstallSettingsLoad load = loadInstallSettings(m_dir.filePath("z.ini"));
         QVERIFY2(load.ok(), qPrintable(load.error));
@@ -277,7 +281,7 @@ private slots:
         if (!registryStatus.isEmpty()) {
             const Json device{{"id", id.mid(1, id.size() - 2).toStdString()}, {"status", registryStatus.toStdString()},
                               {"descricao", "Caixa 2"}};
-            QCOMPARE(m_client->control("POST", "/devices", device).status, 200);
+            QCOMPARE(m_sandbox.client().control("POST", "/devices", device).status, 200);
         }
         auto start = newStart();
         start->machine.id = id;
@@ -387,7 +391,7 @@ private slots:
     {
         QFETCH(QString, version);
         QFETCH(StartupEnd, end);
-        QCOMPARE(m_client->control("PUT", "/settings", Json{{"serverVersion", version.toStdString()}}).status, 200);
+        QCOMPARE(m_sandbox.client().control("PUT", "/settings", Json{{"serverVersion", version.toStdString()}}).status, 200);
         auto start = newStart();
         run(*start);
         QCOMPARE(start->end, end);
