@@ -10,5 +10,10 @@ namespace zelmo::pages {
 inline const QString splashScreen = QStringLiteral("SplashScreenPage");
 inline const QString error = QStringLiteral("ErrorPage");
 inline const QString installError = QStringLiteral("InstallErrorPage");
+inline const QString login = QStringLiteral("LoginPage");
+inline const QString mainHome = QStringLiteral("MainHomePage");
+inline const QString update = QStringLiteral("UpdatePage");
+inline const QString regPreRegistered = QStringLiteral("RegPreRegistered");
+inline const QString regNotFound = QStringLiteral("RegNotFound");
 
 } // namespace zelmo::pages
