@@ -10,5 +10,11 @@ namespace zelmo::pages {
 inline const QString splashScreen = QStringLiteral("SplashScreenPage");
 inline const QString error = QStringLiteral("ErrorPage");
 inline const QString installError = QStringLiteral("InstallErrorPage");
+inline const QString regNotFound = QStringLiteral("RegNotFound");
+inline const QString regNamingDevice = QStringLiteral("RegNamingDevice");
+inline const QString regByCnpj = QStringLiteral("RegByCNPJPage");
+inline const QString regSuccess = QStringLiteral("RegSuccess");
+inline const QString regFailed = QStringLiteral("RegFailed");
+inline const QString regPreRegistered = QStringLiteral("RegPreRegistered");
 
 } // namespace zelmo::pages

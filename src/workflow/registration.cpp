@@ -1,21 +1,11 @@
 #include "workflow/registration.h"
 
+#include "core/pagenames.h"
 #include "core/textforms.h"
 #include "maker/kxapitoken.h"
 #include "maker/registerdevice.h"
 
 namespace zelmo::registration {
-
-namespace {
-
-const QString startUpPage = QStringLiteral("SplashScreenPage");
-const QString notFoundPage = QStringLiteral("RegNotFound");
-const QString namingPage = QStringLiteral("RegNamingDevice");
-const QString cnpjPage = QStringLiteral("RegByCNPJPage");
-const QString successPage = QStringLiteral("RegSuccess");
-const QString failedPage = QStringLiteral("RegFailed");
-
-} // namespace
 
 QString failureMessage()
 {
@@ -31,7 +21,7 @@ bool nameAccepted(const QString &name)
 void openNaming(Context &ctx)
 {
     if (ctx.navigator)
-        ctx.navigator->push(Page{namingPage, {}}, Navigator::Transition::SlideFromRight);
+        ctx.navigator->push(Page{pages::regNamingDevice, {}}, Navigator::Transition::SlideFromRight);
 }
 
 bool submitName(Context &ctx, const QString &name)
@@ -40,7 +30,7 @@ bool submitName(Context &ctx, const QString &name)
         return false;
     ctx.state.regDescription = name.trimmed();
     if (ctx.navigator)
-        ctx.navigator->push(Page{cnpjPage, {}}, Navigator::Transition::SlideFromRight);
+        ctx.navigator->push(Page{pages::regByCnpj, {}}, Navigator::Transition::SlideFromRight);
     return true;
 }
 
@@ -73,22 +63,22 @@ QCoro::Task<void> sendRegister(Context &ctx, QString cnpjText, QPointer<QObject>
     if (!screen || !ctx.navigator)
         co_return;
     if (registered)
-        ctx.navigator->push(Page{successPage, {}}, Navigator::Transition::SlideFromRight);
+        ctx.navigator->push(Page{pages::regSuccess, {}}, Navigator::Transition::SlideFromRight);
     else
-        ctx.navigator->push(Page{failedPage, {{QStringLiteral("message"), failureMessage()}}},
+        ctx.navigator->push(Page{pages::regFailed, {{QStringLiteral("message"), failureMessage()}}},
                             Navigator::Transition::SlideFromRight);
 }
 
 void restartStartUp(Context &ctx)
 {
     if (ctx.navigator)
-        ctx.navigator->replaceAll(Page{startUpPage, {}});
+        ctx.navigator->replaceAll(Page{pages::splashScreen, {}});
 }
 
 void restartRegistration(Context &ctx)
 {
     if (ctx.navigator)
-        ctx.navigator->replaceAll(Page{notFoundPage, {}});
+        ctx.navigator->replaceAll(Page{pages::regNotFound, {}});
 }
 
 } // namespace zelmo::registration

@@ -87,7 +87,6 @@ const Page failedPage{QStringLiteral("RegFailed"), {{QStringLiteral("message"), 
 class RegistrationFlowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installConsoleCapture(); }
     void namingStep();
     void sendRegister_data();
     void sendRegister();
