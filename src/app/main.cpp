@@ -15,6 +15,7 @@
 #include "ui/appui.h"
 #include "ui/desktoplauncher.h"
 #include "ui/mediaalarmplayer.h"
+#include "ui/networkdownloader.h"
 #include "ui/qmlmodule.h"
 #include "ui/systemclipboard.h"
 #include "ui/systemmachineid.h"
@@ -91,6 +92,8 @@ int main(int argc, char *argv[])
     zelmo::SettingsPreferencesStore preferences;
     zelmo::KeychainCredentialStore credentials;
     zelmo::GravaLog remoteLog(state, http);
+    // The installer comes over HTTPS verified with the same CAs as every other request.
+    zelmo::NetworkDownloader downloader(http.trustedCaCertificates());
     zelmo::Context context{state, http};
     context.preferences = &preferences;
     context.credentials = &credentials;
@@ -99,6 +102,7 @@ int main(int argc, char *argv[])
     context.launcher = &launcher;
     context.machineId = &machineId;
     context.alarm = &alarm;
+    context.downloader = &downloader;
 
     zelmo::AppUi ui(context);
     ui.myApp().setFontFamily(zelmo::loadAppFonts());

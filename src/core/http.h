@@ -101,6 +101,8 @@ public:
     // system's). Verification itself is never switched off.
     bool addTrustedCaFile(const QString &pemFile, QString *error = nullptr);
     void addTrustedCaCertificates(const QList<QSslCertificate> &certificates);
+    // The extra CAs added above (the installer download trusts the same ones).
+    QList<QSslCertificate> trustedCaCertificates() const { return m_extraCas; }
 
     // Tests shrink every deadline by this factor; production keeps 1.
     void setTimeScale(double scale) { m_timeScale = scale; }

@@ -13,7 +13,11 @@ inline const QString installError = QStringLiteral("InstallErrorPage");
 inline const QString login = QStringLiteral("LoginPage");
 inline const QString mainHome = QStringLiteral("MainHomePage");
 inline const QString update = QStringLiteral("UpdatePage");
-inline const QString regPreRegistered = QStringLiteral("RegPreRegistered");
 inline const QString regNotFound = QStringLiteral("RegNotFound");
+inline const QString regNamingDevice = QStringLiteral("RegNamingDevice");
+inline const QString regByCnpj = QStringLiteral("RegByCNPJPage");
+inline const QString regSuccess = QStringLiteral("RegSuccess");
+inline const QString regFailed = QStringLiteral("RegFailed");
+inline const QString regPreRegistered = QStringLiteral("RegPreRegistered");
 
 } // namespace zelmo::pages

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <optional>
 
 namespace zelmo {
@@ -107,13 +108,24 @@ public:
     virtual QString read() const = 0;
 };
 
+// How one download ended.
+struct DownloadResult {
+    int status = 0;          // the answer's HTTP status; 0 when none arrived
+    bool cancelled = false;  // cancel() stopped it
+    QString error;           // why it failed (transport, TLS, incomplete, file); empty when it did not
+    // The whole file arrived with status 200 and now is at the path.
+    bool complete() const { return status == 200 && !cancelled && error.isEmpty(); }
+};
+
 class Downloader {
 public:
     virtual ~Downloader() = default;
-    // Downloads url to path; progress(received, total) is called as data arrives.
-    // Completes true when the whole file was written.
-    virtual QCoro::Task<bool> download(QString url, QString path,
-                                       std::function<void(qint64, qint64)> progress) = 0;
+    // Downloads url to path; progress(received, total) is called as data arrives (total
+    // -1 while unknown). The file at path is replaced only by a whole file that arrived
+    // with status 200: a cancelled, broken or refused download leaves it as it was.
+    virtual QCoro::Task<DownloadResult> download(QString url, QString path,
+                                                 std::function<void(qint64, qint64)> progress) = 0;
+    // Stops the running download; it completes as cancelled.
     virtual void cancel() = 0;
 };
 

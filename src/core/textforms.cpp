@@ -122,4 +122,13 @@ bool cnpjValid(const QString &text)
     return checkDigit(12) == digits[12].digitValue() && checkDigit(13) == digits[13].digitValue();
 }
 
+bool hasForbiddenNameCharacter(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("^$*.[]{}()?\"!@#%&/,><:;_~`+='");
+    for (const QChar c : name)
+        if (forbidden.contains(c))
+            return true;
+    return false;
+}
+
 } // namespace zelmo

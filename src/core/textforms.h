@@ -25,4 +25,9 @@ QString cnpjMask(const QString &text);
 bool cnpjValid(const QString &text);
 QString digitsOnly(const QString &text);
 
+// A workstation's name holds one of the characters that a name may not use:
+// ^ $ * . [ ] { } ( ) ? " ! @ # % & / , > < : ; _ ~ ` + = and the apostrophe.
+// Letters (accented too), digits, blanks and hyphens are all fine.
+bool hasForbiddenNameCharacter(const QString &name);
+
 } // namespace zelmo

@@ -42,7 +42,14 @@ QCoro::Task<bool> request(Context &ctx)
 QCoro::Task<void> getToken(Context &ctx)
 {
     const bool loggedIn = co_await request(ctx);
-    if (loggedIn || !ctx.navigator)
+    if (loggedIn)
+        co_return;
+    co_await showLoginFailure(ctx);
+}
+
+QCoro::Task<void> showLoginFailure(Context &ctx)
+{
+    if (!ctx.navigator)
         co_return;
     co_await ctx.navigator->pushForResult(
         Page::error(QStringLiteral("Falha ao buscar autenticação KXAPI"),

@@ -13,4 +13,8 @@ QCoro::Task<bool> request(Context &ctx);
 // until it closes. The caller goes on either way.
 QCoro::Task<void> getToken(Context &ctx);
 
+// The "Falha ao buscar autenticação KXAPI" error page of a failed login; completes when
+// it closes. For callers that must clear the screen (a waiting overlay) before it shows.
+QCoro::Task<void> showLoginFailure(Context &ctx);
+
 } // namespace zelmo::KxApiToken

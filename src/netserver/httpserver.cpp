@@ -169,8 +169,20 @@ void HttpServer::serve(QTcpSocket *socket)
                 out += "Content-Type: " + response.contentType + "\r\n";
             for (const auto &[key, value] : response.headers)
                 out += key + ": " + value + "\r\n";
+            if (response.omitLength) {
+                out += "Connection: close\r\n\r\n" + response.body;
+                socket->write(out);
+                socket->disconnectFromHost();
+                return;
+            }
             out += "Content-Length: " + QByteArray::number(response.status == 204 ? 0 : response.body.size()) + "\r\n";
             out += "Connection: keep-alive\r\n\r\n";
+            if (response.bodyLimit >= 0) {
+                socket->write(out + response.body.left(response.bodyLimit));
+                if (response.closeAfterLimit)
+                    socket->disconnectFromHost();
+                return;
+            }
             if (response.status != 204)
                 out += response.body;
             if (response.delayMs > 0) {

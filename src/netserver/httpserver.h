@@ -38,6 +38,11 @@ struct ServerResponse {
     HeaderList headers;
     int delayMs = 0;     // answer this late
     bool drop = false;   // close the connection without an answer (after delayMs)
+    // A body that stops short: the head announces the whole body, only this many bytes
+    // follow; then the connection is closed (closeAfterLimit) or held open without more.
+    qsizetype bodyLimit = -1;
+    bool closeAfterLimit = false;
+    bool omitLength = false;   // no Content-Length: the body ends when the connection closes
 
     static ServerResponse json(QByteArray body, int status = 200)
     {

@@ -110,6 +110,26 @@ private slots:
         QCOMPARE(cnpjMask(input), masked);
         QCOMPARE(cnpjValid(input), valid);
     }
+
+    // Every character of the forbidden list on its own, inside a name, and the kinds a
+    // name may hold.
+    void deviceNameCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("forbidden");
+        for (const QChar c : QStringLiteral("^$*.[]{}()?\"!@#%&/,><:;_~`+='"))
+            QTest::addRow("Caixa%s1", qPrintable(QString(c))) << QStringLiteral("Caixa") + c + QStringLiteral("1") << true;
+        QTest::newRow("letters and digits") << "Caixa2" << false;
+        QTest::newRow("accented letters") << "Balcão São João Ç" << false;
+        QTest::newRow("blanks and hyphens") << "Caixa - 2 - Térreo" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void deviceNameCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, forbidden);
+        QCOMPARE(hasForbiddenNameCharacter(name), forbidden);
+    }
 };
 
 QTEST_GUILESS_MAIN(TextFormsTest)
