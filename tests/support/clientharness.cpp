@@ -62,8 +62,12 @@ void ClientHarness::refuse()
     state.ifoodApiHost = hostPort;
     state.registryServerUrl = QStringLiteral("http://") + hostPort;
     state.cloudApiUrl = QStringLiteral("https://") + hostPort;
-    state.serverAddress = QStringLiteral("127.0.0.1");
-    state.port = QString::number(port);
+    // The local server's address is part of what some cases check (the registry hands it
+    // out), so move it only where the harness had set it.
+    if (state.port) {
+        state.serverAddress = QStringLiteral("127.0.0.1");
+        state.port = QString::number(port);
+    }
 }
 
 } // namespace zelmo::test

@@ -37,7 +37,8 @@ public:
 
     // Every request of the case gets this answer (routes set on the server come first).
     void answer(const Answer &answer);
-    // Every service address (iFood, registry, cloud API, local server) points at a closed port.
+    // Every service address (iFood, registry, cloud API, and the local server when set)
+    // points at a closed port.
     void refuse();
 
     template <typename T>
