@@ -380,7 +380,7 @@ private slots:
         QFETCH(QByteArray, days);
         LocalHarness h;
         h.state.searchDate = QDate(2024, 3, 5);
-        h.reply(Reply::Answer, R"([{"order_id":"a","order_status":"PLC"},{"order_id":"b","order_status":"CFM"}])");
+        h.answer(Answer::json(200, R"([{"order_id":"a","order_status":"PLC"},{"order_id":"b","order_status":"CFM"}])"));
         QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx, alsoDay)));
         QVERIFY(isLocalRequest(h.last(), "GET",
                                "/func_GetMarketplacePedidos/T/*/" + days
@@ -393,28 +393,24 @@ private slots:
     // when the read failed.
     void orderStatus_data()
     {
-        QTest::addColumn<int>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<std::optional<QString>>("expected");
-        QTest::newRow("confirmed") << int(Reply::Answer) << QByteArray(R"([{"order_id":"o-1","order_status":"CFM"}])") << 200
+        QTest::newRow("confirmed") << Answer::json(200, R"([{"order_id":"o-1","order_status":"CFM"}])")
                                    << std::optional<QString>("CFM");
-        QTest::newRow("no row") << int(Reply::Answer) << QByteArray("[]") << 200 << std::optional<QString>("");
-        QTest::newRow("a row without status") << int(Reply::Answer) << QByteArray(R"([{"order_id":"o-1"}])") << 200
+        QTest::newRow("no row") << Answer::json(200, "[]") << std::optional<QString>("");
+        QTest::newRow("a row without status") << Answer::json(200, R"([{"order_id":"o-1"}])")
                                               << std::optional<QString>("");
-        QTest::newRow("refused") << int(Reply::Answer) << QByteArray(R"({"error":"x"})") << 500 << std::optional<QString>();
-        QTest::newRow("not JSON") << int(Reply::Answer) << QByteArray("<html>") << 200 << std::optional<QString>();
-        QTest::newRow("late") << int(Reply::Late) << QByteArray("[]") << 200 << std::optional<QString>();
-        QTest::newRow("dropped") << int(Reply::Dropped) << QByteArray() << 200 << std::optional<QString>();
+        QTest::newRow("refused") << Answer::json(500, R"({"error":"x"})") << std::optional<QString>();
+        QTest::newRow("not JSON") << Answer::json(200, "<html>") << std::optional<QString>();
+        QTest::newRow("late") << Answer::late() << std::optional<QString>();
+        QTest::newRow("dropped") << Answer::dropped() << std::optional<QString>();
     }
     void orderStatus()
     {
-        QFETCH(int, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(std::optional<QString>, expected);
         LocalHarness h;
-        h.reply(Reply(reply), body, status);
+        h.answer(answer);
         QCOMPARE(h.run(GetOrders::getOrderStatus(h.ctx, QStringLiteral("o-1"))), expected);
         QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetMarketplacePedidos/T/*/(api='ifood'%20and%20order_id%20=%20'o-1')"));
     }
