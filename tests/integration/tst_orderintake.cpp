@@ -41,7 +41,7 @@ public:
 };
 
 // A fault for the control interface, without its service and path.
-struct FaultSpec {
+struct FaultPlan {
     Json json;
 };
 
@@ -52,7 +52,7 @@ QString iso(const QDateTime &moment)
 
 } // namespace
 
-Q_DECLARE_METATYPE(FaultSpec)
+Q_DECLARE_METATYPE(FaultPlan)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 class OrderIntakeTest : public QObject {
@@ -176,12 +176,12 @@ private slots:
     {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<FaultSpec>("fault");
+        QTest::addColumn<FaultPlan>("fault");
         QTest::addColumn<bool>("warned");
-        const FaultSpec refused{{{"status", 500}, {"count", 0}}};
-        const FaultSpec dropped{{{"drop", true}, {"count", 0}}};
-        const FaultSpec doneThenDropped{{{"dropAfterWork", true}, {"count", 0}}};
-        const FaultSpec late{{{"delayMs", 4000}, {"count", 0}}};
+        const FaultPlan refused{{{"status", 500}, {"count", 0}}};
+        const FaultPlan dropped{{{"drop", true}, {"count", 0}}};
+        const FaultPlan doneThenDropped{{{"dropAfterWork", true}, {"count", 0}}};
+        const FaultPlan late{{{"delayMs", 4000}, {"count", 0}}};
         QTest::newRow("order row refused") << "local" << local + "/func_PostMarketplacePedidos/" << refused << false;
         QTest::newRow("order row written, answer lost") << "local" << local + "/func_PostMarketplacePedidos/" << doneThenDropped << false;
         QTest::newRow("payment row dropped") << "local" << local + "/func_PostMarketplacePedidosPgto" << dropped << true;
@@ -189,7 +189,7 @@ private slots:
         QTest::newRow("item rows written, answers lost") << "local" << local + "/func_PostMarketplacePedidosItens" << doneThenDropped << false;
         QTest::newRow("item rows late") << "local" << local + "/func_PostMarketplacePedidosItens" << late << false;
         QTest::newRow("status read refused") << "local" << local + "/func_GetMarketplacePedidos/" << refused << false;
-        QTest::newRow("details unavailable") << "ifood" << "/order/v1.0/orders/" << FaultSpec{{{"status", 503}, {"count", 0}}} << false;
+        QTest::newRow("details unavailable") << "ifood" << "/order/v1.0/orders/" << FaultPlan{{{"status", 503}, {"count", 0}}} << false;
         QTest::newRow("details dropped") << "ifood" << "/order/v1.0/orders/" << dropped << false;
         QTest::newRow("acknowledgment refused") << "ifood" << "/order/v1.0/events/acknowledgment" << refused << false;
         QTest::newRow("acknowledgment dropped") << "ifood" << "/order/v1.0/events/acknowledgment" << dropped << false;
@@ -198,7 +198,7 @@ private slots:
     {
         QFETCH(QString, service);
         QFETCH(QString, path);
-        QFETCH(FaultSpec, fault);
+        QFETCH(FaultPlan, fault);
         QFETCH(bool, warned);
         const QString id = shop().placeOrder(Json{{"items", 2}, {"options", 1}});
         Json injected = fault.json;

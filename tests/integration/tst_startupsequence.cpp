@@ -32,7 +32,7 @@ const QStringList offlineStatuses{startup::waitStatus, startup::versionStatus, s
                                   startup::connectionStatus, startup::localDataStatus};
 
 // One injected fault: for this service and path prefix, answer with a status (and body) or drop.
-struct FaultSpec {
+struct FaultPlan {
     QString service;
     QString pathPrefix;
     int status = 500;
@@ -41,14 +41,14 @@ struct FaultSpec {
     QByteArray body;
 };
 
-FaultSpec failing(const QString &service, const QString &pathPrefix, int status = 500, int count = 1, const QByteArray &body = {})
+FaultPlan failing(const QString &service, const QString &pathPrefix, int status = 500, int count = 1, const QByteArray &body = {})
 {
-    return FaultSpec{service, pathPrefix, status, count, false, body};
+    return FaultPlan{service, pathPrefix, status, count, false, body};
 }
 
-FaultSpec dropping(const QString &service, const QString &pathPrefix, int count)
+FaultPlan dropping(const QString &service, const QString &pathPrefix, int count)
 {
-    return FaultSpec{service, pathPrefix, 0, count, true, {}};
+    return FaultPlan{service, pathPrefix, 0, count, true, {}};
 }
 
 // The stack holding only this page.
@@ -78,7 +78,7 @@ struct Start {
 
 } // namespace
 
-Q_DECLARE_METATYPE(FaultSpec)
+Q_DECLARE_METATYPE(FaultPlan)
 
 class StartupSequenceTest : public QObject {
     Q_OBJECT
@@ -126,7 +126,7 @@ class StartupSequenceTest : public QObject {
         start.navigator.replaceAll(Page{pages::splashScreen, {}}, Navigator::Transition::Default);
     }
 
-    void fault(const FaultSpec &spec)
+    void fault(const FaultPlan &spec)
     {
         Fault fault;
         fault.service = spec.service;
@@ -299,7 +299,7 @@ private slots:
     void faultedStep_data()
     {
         const QString local = QStringLiteral("/datasnap/rest/TZelmoFood");
-        QTest::addColumn<FaultSpec>("spec");
+        QTest::addColumn<FaultPlan>("spec");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("messageStart");
         QTest::addColumn<int>("pages");   // pages on the stack: 1 when the page replaced every page
@@ -349,7 +349,7 @@ private slots:
     }
     void faultedStep()
     {
-        QFETCH(FaultSpec, spec);
+        QFETCH(FaultPlan, spec);
         QFETCH(QString, title);
         QFETCH(QString, messageStart);
         QFETCH(int, pages);
