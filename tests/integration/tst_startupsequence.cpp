@@ -126,16 +126,16 @@ class StartupSequenceTest : public QObject {
         start.navigator.replaceAll(Page{pages::splashScreen, {}}, Navigator::Transition::Default);
     }
 
-    void fault(const FaultPlan &spec)
+    void fault(const FaultPlan &plan)
     {
         Fault fault;
-        fault.service = spec.service;
-        fault.pathPrefix = spec.pathPrefix;
-        fault.status = spec.drop ? 0 : spec.status;
-        fault.drop = spec.drop;
-        fault.count = spec.count;
-        fault.body = spec.body;
-        fault.hasBody = !spec.body.isEmpty();
+        fault.service = plan.service;
+        fault.pathPrefix = plan.pathPrefix;
+        fault.status = plan.drop ? 0 : plan.status;
+        fault.drop = plan.drop;
+        fault.count = plan.count;
+        fault.body = plan.body;
+        fault.hasBody = !plan.body.isEmpty();
         m_sandbox->faults.add(fault);
     }
 
@@ -299,7 +299,7 @@ private slots:
     void faultedStep_data()
     {
         const QString local = QStringLiteral("/datasnap/rest/TZelmoFood");
-        QTest::addColumn<FaultPlan>("spec");
+        QTest::addColumn<FaultPlan>("plan");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("messageStart");
         QTest::addColumn<int>("pages");   // pages on the stack: 1 when the page replaced every page
@@ -349,11 +349,11 @@ private slots:
     }
     void faultedStep()
     {
-        QFETCH(FaultPlan, spec);
+        QFETCH(FaultPlan, plan);
         QFETCH(QString, title);
         QFETCH(QString, messageStart);
         QFETCH(int, pages);
-        fault(spec);
+        fault(plan);
         auto start = newStart();
         run(*start);
         QCOMPARE(start->topTitle(), title);
