@@ -19,5 +19,13 @@ inline const QString regByCnpj = QStringLiteral("RegByCNPJPage");
 inline const QString regSuccess = QStringLiteral("RegSuccess");
 inline const QString regFailed = QStringLiteral("RegFailed");
 inline const QString regPreRegistered = QStringLiteral("RegPreRegistered");
+inline const QString orderDetails = QStringLiteral("OrderDetailsPage");
+inline const QString products = QStringLiteral("ProductsPage");
+inline const QString productDetails = QStringLiteral("ProCardapioDetailsPage");
+inline const QString changeCodPdv = QStringLiteral("ChangeCodPdvPage");
+inline const QString changeWeight = QStringLiteral("ChangeWeightPage");
+inline const QString settings = QStringLiteral("SettingsPage");
+inline const QString printers = QStringLiteral("PrintersPage");
+inline const QString brands = QStringLiteral("BrandsPage");
 
 } // namespace zelmo::pages
