@@ -49,18 +49,10 @@ int runDiagnoseMode(int argc, char *argv[])
     state.appVersion = QStringLiteral(ZELMO_VERSION "." ZELMO_BUILD_NUMBER);
     Http http;
 
-    const InstallSettingsLoad load = loadInstallSettings(parser.value(config));
-    if (!load.ok()) {
-        out << QStringLiteral("[FALHA] Configuração da instalação: ") << load.error << Qt::endl;
-        out << QStringLiteral("Resumo: a configuração da instalação não pôde ser lida; nada mais foi verificado.") << Qt::endl;
-        return 1;
-    }
-    static_cast<InstallSettings &>(state) = load.settings;
-    registerSecret(state.ifoodClientSecret);
-    registerSecret(state.cloudLoginPassword);
-    QString caError;
-    if (!state.trustedCaFile.isEmpty() && !http.addTrustedCaFile(state.trustedCaFile, &caError)) {
-        out << QStringLiteral("[FALHA] Certificado confiável da instalação: ") << caError << Qt::endl;
+    const QString settingsError = applyInstallSettings(parser.value(config), state, http);
+    if (!settingsError.isEmpty()) {
+        out << QStringLiteral("[FALHA] Configuração da instalação: ") << settingsError << Qt::endl;
+        out << QStringLiteral("Resumo: a configuração da instalação não pôde ser usada; nada mais foi verificado.") << Qt::endl;
         return 1;
     }
     out << QStringLiteral("[OK]    Configuração da instalação: ") << parser.value(config) << Qt::endl;

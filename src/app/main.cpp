@@ -50,21 +50,6 @@ Options parseOptions(const QGuiApplication &app)
     return Options{parser.value(config)};
 }
 
-// Loads the installation's settings into the state; the error text when they cannot be used.
-QString applyInstallSettings(const QString &file, zelmo::AppState &state, zelmo::Http &http)
-{
-    const zelmo::InstallSettingsLoad load = zelmo::loadInstallSettings(file);
-    if (!load.ok())
-        return load.error;
-    static_cast<zelmo::InstallSettings &>(state) = load.settings;
-    zelmo::registerSecret(state.ifoodClientSecret);
-    zelmo::registerSecret(state.cloudLoginPassword);
-    QString error;
-    if (!state.trustedCaFile.isEmpty() && !http.addTrustedCaFile(state.trustedCaFile, &error))
-        return QStringLiteral("Certificado confiável da instalação (trustedCaFile) inutilizável: ") + error;
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -81,7 +66,7 @@ int main(int argc, char *argv[])
     zelmo::AppState state;
     state.deviceType = QStringLiteral("Desktop");
     zelmo::Http http;
-    const QString settingsError = applyInstallSettings(options.configFile, state, http);
+    const QString settingsError = zelmo::applyInstallSettings(options.configFile, state, http);
     if (!settingsError.isEmpty())
         qCritical().noquote() << settingsError;
 

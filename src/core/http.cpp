@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <QCoro/QCoroNetworkReply>
+#include <algorithm>
 #include <memory>
 
 namespace zelmo {
@@ -39,6 +40,32 @@ bool keptInPath(char c)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
         return true;
     return QByteArrayView("-._~!$&'()*+,;=:@/").contains(c);
+}
+
+bool keptInSegment(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_'
+           || c == '~';
+}
+
+// What encodePathSegment gives for a value that cannot be a segment: a control character,
+// which no encoder here ever emits, so send() knows the URL for one it must not send.
+const QString refusedSegment = QStringLiteral("\x7F");
+
+// A URL that must not leave the machine: it holds a control character (a refused segment,
+// or a raw line break from outside that no encoder let through).
+bool unsendable(const QString &url)
+{
+    for (const QChar c : url) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds duration, double scale)
+{
+    return std::chrono::milliseconds(std::max<qint64>(1, qint64(double(duration.count()) * scale)));
 }
 
 QString percentEncode(const QString &text, bool (*kept)(char))
@@ -131,12 +158,17 @@ QCoro::Task<HttpAnswer> Http::send(HttpRequest request)
 
 QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
 {
+    if (unsendable(request.url))
+        co_return substitute(500, request.errorPrefix + QStringLiteral("endereço inválido: um valor não cabe em um segmento do caminho"));
     const QUrl url = QUrl::fromEncoded(request.url.toUtf8(), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty() || url.scheme().isEmpty())
         co_return substitute(500, request.errorPrefix + QStringLiteral("endereço inválido"));
 
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);   // keeps header case
+    // Qt follows redirects by default, carrying the authorization header along and turning
+    // a POST into a GET on 301-303: the 3xx itself is the answer.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!m_extraCas.isEmpty()) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.addCaCertificates(m_extraCas);
@@ -165,16 +197,15 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         raw, [](QNetworkReply *r) { r->deleteLater(); });
 
-    if (request.timeout > 0ms) {
-        const auto deadline = std::chrono::milliseconds(
-            std::max<qint64>(1, qint64(double(request.timeout.count()) * m_timeScale)));
-        co_await qCoro(reply.get()).waitForFinished(deadline);
-        if (!reply->isFinished()) {
-            reply->abort();
+    const bool ownDeadline = request.timeout > 0ms;
+    const auto deadline = scaled(ownDeadline ? request.timeout : timeouts::backstop60s, m_timeScale);
+    co_await qCoro(reply.get()).waitForFinished(deadline);
+    if (!reply->isFinished()) {
+        reply->abort();
+        if (ownDeadline)
             co_return substitute(request.timeoutStatus, request.timeoutBody);
-        }
-    } else {
-        co_await qCoro(reply.get()).waitForFinished();
+        co_return substitute(500, request.errorPrefix
+                                      + QStringLiteral("sem resposta em %1 s").arg(timeouts::backstop60s.count() / 1000));
     }
 
     // Network-level errors (codes below 200: connection, TLS, proxy) are transport failures
@@ -221,10 +252,17 @@ QString encodePath(const QString &path)
 
 QString encodePathSegment(const QString &value)
 {
-    return percentEncode(value, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-               || c == '.' || c == '_' || c == '~';
-    });
+    // The URL layer drops "" and ".", climbs a level on ".." and (Qt 6.4, found by the
+    // tests here) drops a segment such as ".a" too: one dot first and something else after.
+    const bool oneDotFirst = value.startsWith(QLatin1Char('.')) && !value.startsWith(QLatin1String(".."));
+    if (value.isEmpty() || value == QLatin1String("..") || oneDotFirst)
+        return refusedSegment;
+    return encodeWithinSegment(value);
+}
+
+QString encodeWithinSegment(const QString &value)
+{
+    return percentEncode(value, keptInSegment);
 }
 
 QString formEncode(const QString &value)
@@ -234,6 +272,15 @@ QString formEncode(const QString &value)
                || c == '.' || c == '_' || c == '*' || c == ' ';
     });
     return encoded.replace(QLatin1Char(' '), QLatin1Char('+'));
+}
+
+bool isHeaderSafe(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
 }
 
 QByteArray basicAuthorization(const QString &user, const QString &password)

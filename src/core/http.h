@@ -1,7 +1,9 @@
 #pragma once
 // One HTTP exchange per call, with the deadline the operation names. Callers only ever
 // see answers: a time-out becomes a substitute answer (408 and the caller's body text),
-// a transport failure a substitute 500 whose body is the error text.
+// a transport failure a substitute 500 whose body is the error text. Redirects are never
+// followed: a 3xx is the answer (credentials never travel to another address, a POST never
+// turns into a GET). A request with no deadline of its own still ends, after the backstop.
 
 #include <QByteArray>
 #include <QList>
@@ -25,6 +27,10 @@ inline constexpr std::chrono::milliseconds none{0};
 inline constexpr std::chrono::milliseconds short5s{5000};
 inline constexpr std::chrono::milliseconds medium10s{10000};
 inline constexpr std::chrono::milliseconds long15s{15000};
+// For a request its operation gives no time-out (none): a half-open connection (a server
+// that accepted and hangs, a dropped Wi-Fi) ends after this long as a transport failure
+// (500 with the caller's prefix), so every flow comes back.
+inline constexpr std::chrono::milliseconds backstop60s{60000};
 } // namespace timeouts
 
 using Headers = QList<std::pair<QByteArray, QByteArray>>;
@@ -39,7 +45,7 @@ struct HttpRequest {
     Headers headers;    // sent in this order, keys exactly as given
     QByteArray body;
     BodyKind bodyKind = BodyKind::None;
-    std::chrono::milliseconds timeout = timeouts::none;
+    std::chrono::milliseconds timeout = timeouts::none;   // none: only the backstop applies
     int timeoutStatus = 408;
     QString timeoutBody;
     QString errorPrefix;   // put before the transport error text in the 500 substitute
@@ -104,7 +110,7 @@ public:
     // The extra CAs added above (the installer download trusts the same ones).
     QList<QSslCertificate> trustedCaCertificates() const { return m_extraCas; }
 
-    // Tests shrink every deadline by this factor; production keeps 1.
+    // Tests shrink every deadline (the backstop included) by this factor; production keeps 1.
     void setTimeScale(double scale) { m_timeScale = scale; }
     double timeScale() const { return m_timeScale; }
 
@@ -133,11 +139,23 @@ QString decodeBody(const QByteArray &body, const QByteArray &contentType);
 // parentheses, "=", "*", commas and "/" are sent as they are.
 QString encodePath(const QString &path);
 
-// Encodes an outside value as exactly one path segment ("/" and "?" included).
+// Encodes an outside value as exactly one path segment ("/" and "?" included). A value that
+// cannot be a segment of its own ("", "." or "..": the URL layer drops "" and ".", climbs
+// a level on "..", percent-encoded or not; it drops ".a", one dot and more, too) gives a
+// segment that send() refuses: the request is not sent and ends as a transport failure
+// (500 with the caller's prefix).
 QString encodePathSegment(const QString &value);
+
+// Encodes an outside value as a part of one path segment (a filter value between quotes):
+// escaped as encodePathSegment does, never refused (it is not the whole segment).
+QString encodeWithinSegment(const QString &value);
 
 // application/x-www-form-urlencoded encoding of one value (blank as "+").
 QString formEncode(const QString &value);
+
+// A value that can go into a header line as it is: no line breaks or other control
+// characters (a token or id from outside must not add header lines of its own).
+bool isHeaderSafe(const QString &value);
 
 // "Basic " + Base64 of the UTF-8 bytes of user + ":" + password.
 QByteArray basicAuthorization(const QString &user, const QString &password);

@@ -1,5 +1,9 @@
 #include "core/installsettings.h"
 
+#include "core/appstate.h"
+#include "core/http.h"
+#include "core/log.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +69,20 @@ InstallSettingsLoad loadInstallSettings(const QString &path)
         load.error = QStringLiteral("Configuração da instalação incompleta em %1; faltam as chaves: %2")
                          .arg(path, missing.join(QStringLiteral(", ")));
     return load;
+}
+
+QString applyInstallSettings(const QString &path, AppState &state, Http &http)
+{
+    const InstallSettingsLoad load = loadInstallSettings(path);
+    if (!load.ok())
+        return load.error;
+    static_cast<InstallSettings &>(state) = load.settings;
+    registerSecret(state.ifoodClientSecret);
+    registerSecret(state.cloudLoginPassword);
+    QString error;
+    if (!state.trustedCaFile.isEmpty() && !http.addTrustedCaFile(state.trustedCaFile, &error))
+        return QStringLiteral("Certificado confiável da instalação (trustedCaFile) inutilizável: ") + error;
+    return {};
 }
 
 } // namespace zelmo

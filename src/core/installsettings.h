@@ -7,6 +7,9 @@
 
 namespace zelmo {
 
+struct AppState;
+class Http;
+
 struct InstallSettings {
     QString ifoodApiHost;
     QString ifoodClientId;
@@ -33,6 +36,11 @@ QString defaultInstallSettingsPath();
 
 // Reads the file; names the missing keys or the unreadable file in `error`.
 InstallSettingsLoad loadInstallSettings(const QString &path);
+
+// The start of every run of the app (with a window or --diagnose): loads the file into the
+// state, registers its secrets for redaction and adds its extra trusted CA to `http`.
+// The text that says why the installation cannot be used, or empty when it can.
+QString applyInstallSettings(const QString &path, AppState &state, Http &http);
 
 // The keys every installation file must hold (serverClass and trustedCaFile are optional).
 QStringList requiredInstallSettingKeys();

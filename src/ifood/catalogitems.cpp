@@ -1,6 +1,6 @@
 #include "ifood/catalogitems.h"
 
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "ifood/catalogrequests.h"
 #include "ifood/ifoodrequest.h"
 
@@ -8,7 +8,7 @@ namespace zelmo {
 
 namespace {
 
-using fields::ordered_json;
+using jsonfield::ordered_json;
 
 // GET a catalog path with the 10 s deadline; a time-out answers 408 "timeout" and a
 // transport failure 500 "Error: " + the error.
@@ -37,8 +37,8 @@ QString unreadableLine(const char *operation, const QString &error)
 
 ItemData itemData(const ordered_json &object)
 {
-    return {{QStringLiteral("productId"), fields::text(object, "productId")},
-            {QStringLiteral("ean"), fields::text(object, "ean")}};
+    return {{QStringLiteral("productId"), jsonfield::text(object, "productId")},
+            {QStringLiteral("ean"), jsonfield::text(object, "ean")}};
 }
 
 } // namespace
@@ -51,8 +51,8 @@ QCoro::Task<MarketPlaceProducts> getMarketplaceProductInfoById(Context &ctx, QSt
         co_return MarketPlaceProducts{};
     }
     MarketPlaceProducts product;
-    const auto failure = fields::attempt([&] {
-        product = MarketPlaceProducts::fromJson(fields::asObject(fields::parse(answer.body), "a resposta"));
+    const auto failure = jsonfield::attempt([&] {
+        product = MarketPlaceProducts::fromJson(jsonfield::asObject(jsonfield::parse(answer.body), "a resposta"));
     });
     if (failure)
         co_await ctx.log(unreadableLine("getMarketplaceProductInfoById", *failure));
@@ -67,8 +67,8 @@ QCoro::Task<ItemData> getItemDataFromIfood(Context &ctx, QString itemId)
         co_return ItemData{};
     }
     ItemData data;
-    const auto failure = fields::attempt([&] {
-        data = itemData(fields::asObject(fields::parse(answer.body), "a resposta"));
+    const auto failure = jsonfield::attempt([&] {
+        data = itemData(jsonfield::asObject(jsonfield::parse(answer.body), "a resposta"));
     });
     if (failure) {
         co_await ctx.log(unreadableLine("getItemDataFromIfood", *failure));
@@ -85,17 +85,17 @@ QCoro::Task<std::optional<ItemData>> getItemOptionDataFromIfood(Context &ctx, QS
         co_return ItemData{};
     }
     std::optional<ItemData> found;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        const auto *groups = fields::value(fields::asObject(document, "a resposta"), "optionGroups");
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
+        const auto *groups = jsonfield::value(jsonfield::asObject(document, "a resposta"), "optionGroups");
         if (!groups)
             return;
-        for (const auto &group : fields::asArray(*groups, "optionGroups")) {
-            const auto *options = fields::value(fields::asObject(group, "o grupo de complementos"), "options");
+        for (const auto &group : jsonfield::asArray(*groups, "optionGroups")) {
+            const auto *options = jsonfield::value(jsonfield::asObject(group, "o grupo de complementos"), "options");
             if (!options)
                 continue;
-            for (const auto &option : fields::asArray(*options, "options")) {
-                if (fields::optText(fields::asObject(option, "o complemento"), "id") == optionId) {
+            for (const auto &option : jsonfield::asArray(*options, "options")) {
+                if (jsonfield::optText(jsonfield::asObject(option, "o complemento"), "id") == optionId) {
                     found = itemData(option);
                     return;
                 }

@@ -1,7 +1,7 @@
 #include "ifood/catalogrequests.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "ifood/ifoodrequest.h"
 
 namespace zelmo {
@@ -37,9 +37,9 @@ QCoro::Task<std::optional<QList<Record>>> readMenuList(Context &ctx, QString url
         co_return std::nullopt;
 
     QList<Record> read;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        for (const auto &element : fields::asArray(document, "a resposta"))
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
+        for (const auto &element : jsonfield::asArray(document, "a resposta"))
             read.append(Record::fromJson(element));
     });
     if (failure) {

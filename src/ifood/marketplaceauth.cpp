@@ -1,7 +1,7 @@
 #include "ifood/marketplaceauth.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "ifood/ifoodrequest.h"
 
 namespace zelmo {
@@ -25,13 +25,13 @@ QCoro::Task<void> getMarkeplaceAuth(Context &ctx)
     if (answer.status != 200 || answer.body == QLatin1String("[]"))
         co_return;
 
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        const auto token = fields::optText(fields::asObject(document, "a resposta"), "accessToken");
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
+        const auto token = jsonfield::optText(jsonfield::asObject(document, "a resposta"), "accessToken");
         if (!token)
-            throw fields::FieldError(QStringLiteral("\"accessToken\" ausente"));
-        if (!fields::isHeaderSafe(*token))
-            throw fields::FieldError(QStringLiteral("\"accessToken\" inválido"));
+            throw jsonfield::JsonFieldError(QStringLiteral("\"accessToken\" ausente"));
+        if (!isHeaderSafe(*token))
+            throw jsonfield::JsonFieldError(QStringLiteral("\"accessToken\" inválido"));
         registerSecret(*token);
         ctx.state.ifoodAccessToken = *token;
     });

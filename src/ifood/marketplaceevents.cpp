@@ -1,72 +1,116 @@
 #include "ifood/marketplaceevents.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "ifood/ifoodrequest.h"
 
+// Coroutines here await only named values: temporaries inside a co_await expression are
+// destroyed twice by this compiler (g++ 12).
+
 namespace zelmo {
+
+namespace {
+
+// Why the poll cannot be addressed (no merchant id, or one that cannot go into a header),
+// or nothing when it can.
+std::optional<QString> cannotPoll(const AppState &state)
+{
+    if (!state.merchantId)
+        return ifood::missingMerchantError();
+    if (!isHeaderSafe(*state.merchantId))
+        return QStringLiteral("identificação da loja (merchantId) inválida");
+    return std::nullopt;
+}
+
+HttpRequest pollRequest(const AppState &state)
+{
+    HttpRequest request =
+        HttpRequest::get(ifood::url(state, QStringLiteral("/order/v1.0/events:polling?types=PLC,CFM,PRS,RTP,DSP,CON,CAN")));
+    request.header("Content-Type", "application/json")
+        .header("Accept", "application/json")
+        .header("Connecteion", "Close")
+        .header("Authorization", ifood::bearer(state))
+        .header("x-polling-merchants", state.merchantId->toUtf8())
+        .withTimeout(timeouts::medium10s, QStringLiteral("timeout"));
+    return request;
+}
+
+// The remote-log line for an answer other than 200.
+QString statusLine(const HttpAnswer &answer)
+{
+    switch (answer.status) {
+    case 408:
+        return QStringLiteral("(getMarketplaceEvents) Timeout");
+    case 401:
+        return QStringLiteral("(getMarketplaceEvents) AccessToken Expired");
+    case 204:
+        return QStringLiteral("(getMarketplaceEvents) Nenhum Evento encontrado");
+    default:
+        return QStringLiteral("(getMarketplaceEvents) Error: ") + answer.body;
+    }
+}
+
+// The events of a 200 answer in answer order; those read before an unreadable one stay,
+// with why the rest could not be read.
+struct PolledEvents {
+    QList<MarketPlaceEvents> events;
+    std::optional<QString> failure;
+};
+
+PolledEvents readEvents(const HttpAnswer &answer)
+{
+    PolledEvents polled;
+    polled.failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
+        for (const auto &element : jsonfield::asArray(document, "a resposta"))
+            polled.events.append(MarketPlaceEvents::fromJson(element));
+    });
+    return polled;
+}
+
+QCoro::Task<void> logFailure(Context &ctx, QString failure)
+{
+    const QString headline = QStringLiteral("Falha ao buscar Pedidos do ifood.");
+    co_await ctx.log(headline);
+    const QString line = QStringLiteral("Error: ") + failure;
+    co_await ctx.log(line);
+}
+
+} // namespace
 
 QCoro::Task<int> getMarketplaceEvents(Context &ctx)
 {
     ctx.state.marketPlaceData.marketPlaceEvents = {};
-    co_await ctx.log(QStringLiteral("(GetEvents) - Buscando Pedidos IFOOD"));
+    const QString announce = QStringLiteral("(GetEvents) - Buscando Pedidos IFOOD");
+    co_await ctx.log(announce);
 
-    int status = 0;
-    std::optional<QString> failure;
-    if (!ctx.state.merchantId) {
-        failure = ifood::missingMerchantError();
-    } else if (!fields::isHeaderSafe(*ctx.state.merchantId)) {
-        failure = QStringLiteral("identificação da loja (merchantId) inválida");
-    } else {
-        auto request =
-            HttpRequest::get(ifood::url(ctx.state, QStringLiteral("/order/v1.0/events:polling?types=PLC,CFM,PRS,RTP,DSP,CON,CAN")))
-                .header("Content-Type", "application/json")
-                .header("Accept", "application/json")
-                .header("Connecteion", "Close")
-                .header("Authorization", ifood::bearer(ctx.state))
-                .header("x-polling-merchants", ctx.state.merchantId->toUtf8())
-                .withTimeout(timeouts::medium10s, QStringLiteral("timeout"));
-        const HttpAnswer answer = co_await ctx.http.send(std::move(request));
-
-        if (ifood::transportFailed(answer)) {
-            failure = ifood::transportError(answer);
-        } else {
-            status = answer.status;
-            switch (status) {
-            case 408:
-                co_await ctx.log(QStringLiteral("(getMarketplaceEvents) Timeout"));
-                break;
-            case 401:
-                co_await ctx.log(QStringLiteral("(getMarketplaceEvents) AccessToken Expired"));
-                break;
-            case 204:
-                co_await ctx.log(QStringLiteral("(getMarketplaceEvents) Nenhum Evento encontrado"));
-                break;
-            case 200: {
-                // Events read before an unreadable one stay in the list.
-                QList<MarketPlaceEvents> events;
-                failure = fields::attempt([&] {
-                    const auto document = fields::parse(answer.body);
-                    for (const auto &element : fields::asArray(document, "a resposta"))
-                        events.append(MarketPlaceEvents::fromJson(element));
-                });
-                ctx.state.marketPlaceData.marketPlaceEvents = events;
-                if (!failure)
-                    co_await ctx.log(QString::number(events.size()) + QStringLiteral(" Eventos encontrados"));
-                break;
-            }
-            default:
-                co_await ctx.log(QStringLiteral("(getMarketplaceEvents) Error: ") + answer.body);
-                break;
-            }
-        }
+    const std::optional<QString> unaddressable = cannotPoll(ctx.state);
+    if (unaddressable) {
+        co_await logFailure(ctx, *unaddressable);
+        co_return 0;
+    }
+    const HttpRequest request = pollRequest(ctx.state);
+    const HttpAnswer answer = co_await ctx.http.send(request);
+    if (ifood::transportFailed(answer)) {
+        const QString error = ifood::transportError(answer);
+        co_await logFailure(ctx, error);
+        co_return 0;
+    }
+    if (answer.status != 200) {
+        const QString line = statusLine(answer);
+        co_await ctx.log(line);
+        co_return answer.status;
     }
 
-    if (failure) {
-        co_await ctx.log(QStringLiteral("Falha ao buscar Pedidos do ifood."));
-        co_await ctx.log(QStringLiteral("Error: ") + *failure);
+    const PolledEvents polled = readEvents(answer);
+    ctx.state.marketPlaceData.marketPlaceEvents = polled.events;
+    if (polled.failure) {
+        co_await logFailure(ctx, *polled.failure);
+        co_return 200;
     }
-    co_return status;
+    const QString found = QString::number(polled.events.size()) + QStringLiteral(" Eventos encontrados");
+    co_await ctx.log(found);
+    co_return 200;
 }
 
 QCoro::Task<AcknowledgmentResult> setAcknowledgment(Context &ctx, QString eventId)

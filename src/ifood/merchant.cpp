@@ -1,7 +1,7 @@
 #include "ifood/merchant.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "ifood/ifoodrequest.h"
 
 namespace zelmo {
@@ -25,12 +25,12 @@ QCoro::Task<void> getMerchantState(Context &ctx)
         co_return;
 
     std::optional<QString> state;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        const auto &list = fields::asArray(document, "a resposta");
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
+        const auto &list = jsonfield::asArray(document, "a resposta");
         if (list.empty())
-            throw fields::FieldError(QStringLiteral("a resposta não traz nenhum status"));
-        state = fields::optText(fields::asObject(list.front(), "o status"), "state");
+            throw jsonfield::JsonFieldError(QStringLiteral("a resposta não traz nenhum status"));
+        state = jsonfield::optText(jsonfield::asObject(list.front(), "o status"), "state");
     });
     if (failure) {
         co_await ctx.log(QStringLiteral("Error: ") + *failure);
@@ -65,10 +65,10 @@ QCoro::Task<MerchantNameResult> getMerchantName(Context &ctx)
     }
     if (answer.status == 403) {
         bool forbidden = false;
-        fields::attempt([&] {
-            const auto document = fields::parse(answer.body);
-            if (const auto *error = fields::object(fields::asObject(document, "a resposta"), "error"))
-                forbidden = fields::optText(*error, "code") == QLatin1String("Forbidden");
+        jsonfield::attempt([&] {
+            const auto document = jsonfield::parse(answer.body);
+            if (const auto *error = jsonfield::object(jsonfield::asObject(document, "a resposta"), "error"))
+                forbidden = jsonfield::optText(*error, "code") == QLatin1String("Forbidden");
         });
         if (forbidden) {
             co_await ctx.log(QStringLiteral("A Aplicação não tem permissão para acessar essa loja"));
@@ -87,11 +87,11 @@ QCoro::Task<MerchantNameResult> getMerchantName(Context &ctx)
         co_return result;
 
     std::optional<QString> name;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        name = fields::optText(fields::asObject(document, "a resposta"), "name");
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
+        name = jsonfield::optText(jsonfield::asObject(document, "a resposta"), "name");
         if (!name)
-            throw fields::FieldError(QStringLiteral("\"name\" ausente"));
+            throw jsonfield::JsonFieldError(QStringLiteral("\"name\" ausente"));
     });
     if (failure) {
         co_await ctx.log(QStringLiteral("Error: ") + *failure);

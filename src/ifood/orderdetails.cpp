@@ -1,6 +1,6 @@
 #include "ifood/orderdetails.h"
 
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "ifood/ifoodrequest.h"
 
 namespace zelmo {
@@ -26,7 +26,7 @@ QCoro::Task<OrderDetails> getOrderDetails(Context &ctx, MarketPlaceEvents event)
         co_return details;
 
     // The order is read as UTF-8 whatever charset the answer names.
-    const auto failure = fields::attempt([&] { details.order = MarketplaceOrder::fromJson(fields::parseUtf8(answer.rawBody)); });
+    const auto failure = jsonfield::attempt([&] { details.order = MarketplaceOrder::fromJson(jsonfield::parseUtf8(answer.rawBody)); });
     if (failure) {
         details.order = {};
         details.error = *failure;

@@ -1,7 +1,7 @@
 #include "localserver/documentoeletronico.h"
 
 #include "core/log.h"
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
 // Coroutines here await only named values: temporaries inside a co_await expression are
@@ -55,7 +55,7 @@ HttpRequest orderDocRequest(const AppState &state, const QString &orderId, const
     row["api"] = "ifood";
     row["order_id"] = orderId.toStdString();
     row["flg_vinc"] = linkFlag.toStdString();
-    row["doc_vinc"] = localrow::textOrNull(document);
+    row["doc_vinc"] = jsonfield::textOrNull(document);
     HttpRequest request = localserver::post(state, QStringLiteral("/func_PostMarketplacePedidos/T"));
     request.json(ordered_json::array({row}));
     return request;
@@ -111,7 +111,7 @@ QCoro::Task<DocumentoEletronico::NfeLookup> DocumentoEletronico::lookUpNFE(Conte
         if (list.empty())
             co_return NfeLookup{NfeLookup::Outcome::Missing, {}};
         co_return NfeLookup{NfeLookup::Outcome::Found, CarrinhoNFE::fromJson(list.front())};
-    } catch (const LocalRowError &e) {
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("consultaNFE: ") + QString::fromStdString(e.what()));
     }
     co_return NfeLookup{};
@@ -141,7 +141,7 @@ QCoro::Task<CarrinhoNFE> getNFEFromDoc(Context &ctx, QString document)
         for (const auto &row : localserver::rows(answer))
             last = CarrinhoNFE::fromJson(row);
         co_return last;
-    } catch (const LocalRowError &e) {
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("getNFEFromDoc: ") + QString::fromStdString(e.what()));
     }
     co_return CarrinhoNFE{};

@@ -1,7 +1,7 @@
 #include "localserver/localserverlink.h"
 
 #include "core/log.h"
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 
 #include <QRegularExpression>
 
@@ -66,7 +66,7 @@ std::optional<QString> filterValue(const QString &value)
 {
     if (!quotedFilterValue(value))
         return std::nullopt;
-    return QLatin1Char('\'') + encodePathSegment(value) + QLatin1Char('\'');
+    return QLatin1Char('\'') + encodeWithinSegment(value) + QLatin1Char('\'');
 }
 
 WriteOutcome writeOutcome(const HttpAnswer &answer)
@@ -87,9 +87,9 @@ nlohmann::ordered_json rows(const HttpAnswer &answer)
 {
     auto document = answer.json();
     if (!document)
-        throw LocalRowError("resposta não é JSON: " + answer.body.left(200).toStdString());
+        throw jsonfield::JsonFieldError(QStringLiteral("resposta não é JSON: ") + answer.body.left(200));
     if (!document->is_array())
-        throw LocalRowError("resposta não é uma lista: " + answer.body.left(200).toStdString());
+        throw jsonfield::JsonFieldError(QStringLiteral("resposta não é uma lista: ") + answer.body.left(200));
     return std::move(*document);
 }
 

@@ -40,7 +40,7 @@ inline bool written(const HttpAnswer &answer)
     return answer.status == 200 && writeOutcome(answer) == WriteOutcome::Written;
 }
 
-// The body of a read as a JSON array of rows; throws LocalRowError when it is not one.
+// The body of a read as a JSON array of rows; throws jsonfield::JsonFieldError when it is not one.
 nlohmann::ordered_json rows(const HttpAnswer &answer);
 // The body is exactly "[]".
 inline bool noRows(const HttpAnswer &answer)

@@ -1,7 +1,7 @@
 #include "localserver/loginfunc.h"
 
 #include "core/log.h"
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
 namespace zelmo {
@@ -30,9 +30,9 @@ std::optional<Operator> readOperator(const HttpAnswer &answer)
         if (list.empty())
             return std::nullopt;
         const auto &first = list.front();
-        return Operator{localrow::text(first, "cod_func", QString()), localrow::text(first, "nome", QString()),
-                        localrow::text(first, "SENHA", QString())};
-    } catch (const LocalRowError &) {
+        return Operator{jsonfield::text(first, "cod_func", QString()), jsonfield::text(first, "nome", QString()),
+                        jsonfield::text(first, "SENHA", QString())};
+    } catch (const jsonfield::JsonFieldError &) {
         // The error text may quote the answer, and the answer holds the password.
         return std::nullopt;
     }

@@ -1,43 +1,27 @@
 #include "localserver/marketplaceconfig.h"
 
 #include "core/log.h"
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
 namespace zelmo {
 
 namespace {
 
-struct ConfigRead {
-    bool readable = false;
-    bool hasOperationType = false;
-    QString operationType;
-    QString brand;
-    QString error;
-};
-
-ConfigRead readConfig(const HttpAnswer &answer)
+// The configuration in a 200 answer; a JsonFieldError when the answer cannot be read.
+MarketplaceConfig configFrom(const HttpAnswer &answer)
 {
-    ConfigRead read;
-    try {
-        read.readable = true;
-        if (localserver::noRows(answer))
-            return read;
-        const auto list = localserver::rows(answer);
-        if (list.empty())
-            return read;
-        const auto &first = list.front();
-        const auto type = localrow::text(first, "flg_tipo_op");
-        if (!type)
-            return read;
-        read.hasOperationType = true;
-        read.operationType = *type;
-        read.brand = localrow::text(first, "cod_bandeira", QString());
-    } catch (const LocalRowError &e) {
-        read.readable = false;
-        read.error = QString::fromStdString(e.what());
-    }
-    return read;
+    MarketplaceConfig config;
+    if (localserver::noRows(answer))
+        return config;
+    const auto list = localserver::rows(answer);
+    if (list.empty())
+        return config;
+    const auto &first = list.front();
+    config.operationType = jsonfield::optText(first, "flg_tipo_op");
+    if (config.operationType)
+        config.brand = jsonfield::text(first, "cod_bandeira", QString());
+    return config;
 }
 
 nlohmann::ordered_json configRow(const std::optional<QString> &codBrand, const std::optional<QString> &operationType)
@@ -53,7 +37,7 @@ nlohmann::ordered_json configRow(const std::optional<QString> &codBrand, const s
 
 } // namespace
 
-QCoro::Task<bool> GetMarketPlaceConfig::getMarketplaceConfig(Context &ctx)
+QCoro::Task<std::optional<MarketplaceConfig>> GetMarketPlaceConfig::readMarketplaceConfig(Context &ctx)
 {
     const QString announce = QStringLiteral("Buscando config Local - MarketplaceConfig");
     co_await ctx.log(announce);
@@ -64,15 +48,24 @@ QCoro::Task<bool> GetMarketPlaceConfig::getMarketplaceConfig(Context &ctx)
     if (answer.status != 200) {
         if (answer.status == 500)
             co_await ctx.log(answer.body);
-        co_return false;
+        co_return std::nullopt;
     }
-    const ConfigRead read = readConfig(answer);
-    if (!read.readable) {
-        const QString line = QStringLiteral("Error: ") + read.error;
+    MarketplaceConfig config;
+    const auto failure = jsonfield::attempt([&] { config = configFrom(answer); });
+    if (failure) {
+        const QString line = QStringLiteral("Error: ") + *failure;
         co_await ctx.log(line);
-        co_return false;
+        co_return std::nullopt;
     }
-    if (!read.hasOperationType) {
+    co_return config;
+}
+
+QCoro::Task<bool> GetMarketPlaceConfig::getMarketplaceConfig(Context &ctx)
+{
+    const std::optional<MarketplaceConfig> config = co_await readMarketplaceConfig(ctx);
+    if (!config)
+        co_return false;
+    if (!config->operationType) {
         // No configuration for iFood yet: kitchen tickets, whatever the write answers.
         const std::optional<QString> noBrand;
         const std::optional<QString> kitchenTickets = QStringLiteral("C");
@@ -81,8 +74,8 @@ QCoro::Task<bool> GetMarketPlaceConfig::getMarketplaceConfig(Context &ctx)
         ctx.state.operationType = QStringLiteral("C");
         co_return true;
     }
-    ctx.state.brandCode = read.brand;
-    ctx.state.operationType = read.operationType;
+    ctx.state.brandCode = config->brand;
+    ctx.state.operationType = *config->operationType;
     co_return true;
 }
 

@@ -1,7 +1,7 @@
 #include "localserver/orderreads.h"
 
 #include "core/log.h"
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
 namespace zelmo {
@@ -62,7 +62,7 @@ QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx, std::optional<
             else if (status == QStringLiteral("CON") || status == QStringLiteral("CAN"))
                 finished.append(std::move(order));
         }
-    } catch (const LocalRowError &e) {
+    } catch (const jsonfield::JsonFieldError &e) {
         error = QString::fromStdString(e.what());
     }
     if (!error.isEmpty()) {
@@ -98,8 +98,8 @@ QCoro::Task<std::optional<QString>> GetOrders::getOrderStatus(Context &ctx, QStr
         const auto list = localserver::rows(answer);
         if (list.empty())
             co_return QString();
-        co_return localrow::text(list.front(), "order_status", QString());
-    } catch (const LocalRowError &e) {
+        co_return jsonfield::text(list.front(), "order_status", QString());
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("getOrderStatus: ") + QString::fromStdString(e.what()));
     }
     co_return std::nullopt;
@@ -121,10 +121,10 @@ QCoro::Task<bool> GetOrderItems::getOrdersItems(Context &ctx, OrderBase order)
     QList<OrderItensBase> items;
     try {
         for (const auto &row : localserver::rows(answer)) {
-            if (!localrow::text(row, "item_id_principal"))
+            if (!jsonfield::optText(row, "item_id_principal"))
                 items.append(OrderItensBase::fromJson(row));
         }
-    } catch (const LocalRowError &e) {
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("getOrdersItems: ") + QString::fromStdString(e.what()));
         co_return false;
     }
@@ -151,7 +151,7 @@ QCoro::Task<void> GetOrderItems::getOrdersItemsOptions(Context &ctx, OrderBase o
                 if (item.item_id == option.item_id_principal)
                     item.options.append(option);
         }
-    } catch (const LocalRowError &e) {
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("getOrdersItemsOptions: ") + QString::fromStdString(e.what()));
         co_return;
     }
@@ -174,7 +174,7 @@ QCoro::Task<std::optional<OrderPgtoBase>> GetOrderPgto::getOrderPgto(Context &ct
         if (list.empty())
             co_return std::nullopt;
         co_return OrderPgtoBase::fromJson(list.front());
-    } catch (const LocalRowError &e) {
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("getOrderPgto: ") + QString::fromStdString(e.what()));
     }
     co_return std::nullopt;

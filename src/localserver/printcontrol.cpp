@@ -1,7 +1,7 @@
 #include "localserver/printcontrol.h"
 
 #include "core/log.h"
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
 namespace zelmo {
@@ -47,8 +47,8 @@ QCoro::Task<bool> checkPrintStatus(Context &ctx, QString key, QString kind)
         co_return false;
     try {
         const auto list = localserver::rows(answer);
-        co_return !list.empty() && localrow::text(list.front(), "FLG_IMPRESSAO") == QStringLiteral("T");
-    } catch (const LocalRowError &e) {
+        co_return !list.empty() && jsonfield::optText(list.front(), "FLG_IMPRESSAO") == QStringLiteral("T");
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("checkPrintStatus: ") + QString::fromStdString(e.what()));
     }
     co_return false;
@@ -66,8 +66,8 @@ QCoro::Task<std::optional<QString>> lookUpOrderDoc(Context &ctx, QString orderId
         co_return std::nullopt;
     try {
         const auto list = localserver::rows(answer);
-        co_return list.empty() ? QString() : localrow::text(list.front(), "doc_vinc", QString());
-    } catch (const LocalRowError &e) {
+        co_return list.empty() ? QString() : jsonfield::text(list.front(), "doc_vinc", QString());
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("getOrderDoc: ") + QString::fromStdString(e.what()));
     }
     co_return std::nullopt;

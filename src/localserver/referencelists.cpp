@@ -1,6 +1,6 @@
 #include "localserver/referencelists.h"
 
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
 namespace zelmo {
@@ -28,7 +28,7 @@ QCoro::Task<bool> loadList(Context &ctx, QString path, QString logLine, QList<Re
         try {
             for (const auto &row : localserver::rows(answer))
                 loaded.append(Record::fromJson(row));
-        } catch (const LocalRowError &e) {
+        } catch (const jsonfield::JsonFieldError &e) {
             error = QString::fromStdString(e.what());
         }
     }

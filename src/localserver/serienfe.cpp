@@ -1,7 +1,7 @@
 #include "localserver/serienfe.h"
 
 #include "core/log.h"
-#include "core/records/localrowfields.h"
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
 namespace zelmo {
@@ -25,8 +25,8 @@ QCoro::Task<void> getSerieNFE(Context &ctx)
     }
     try {
         const auto list = localserver::rows(answer);
-        ctx.state.serieNFE = list.empty() ? QString() : localrow::text(list.front(), "serie_nf", QString());
-    } catch (const LocalRowError &e) {
+        ctx.state.serieNFE = list.empty() ? QString() : jsonfield::text(list.front(), "serie_nf", QString());
+    } catch (const jsonfield::JsonFieldError &e) {
         consoleLine(QStringLiteral("getSerieNFE: ") + QString::fromStdString(e.what()));
     }
 }

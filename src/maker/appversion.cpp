@@ -1,7 +1,7 @@
 #include "maker/appversion.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "maker/makerrequest.h"
 
 namespace zelmo {
@@ -44,24 +44,24 @@ QCoro::Task<void> reqServerAppVersion(Context &ctx)
     QString serverVersion;
     std::optional<qulonglong> serverNumber;
     std::optional<qulonglong> localNumber;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
-        const auto &list = fields::asArray(document, "a resposta");
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
+        const auto &list = jsonfield::asArray(document, "a resposta");
         if (list.empty())
-            throw fields::FieldError(QStringLiteral("a resposta não traz a versão"));
-        const auto &record = fields::asObject(list.front(), "o registro de versão");
-        const auto version = fields::optText(record, "VERSAO_APP");
+            throw jsonfield::JsonFieldError(QStringLiteral("a resposta não traz a versão"));
+        const auto &record = jsonfield::asObject(list.front(), "o registro de versão");
+        const auto version = jsonfield::optText(record, "VERSAO_APP");
         if (!version)
-            throw fields::FieldError(QStringLiteral("\"VERSAO_APP\" ausente"));
-        if (!fields::optText(record, "URL_UPD"))
-            throw fields::FieldError(QStringLiteral("\"URL_UPD\" ausente"));
+            throw jsonfield::JsonFieldError(QStringLiteral("\"VERSAO_APP\" ausente"));
+        if (!jsonfield::optText(record, "URL_UPD"))
+            throw jsonfield::JsonFieldError(QStringLiteral("\"URL_UPD\" ausente"));
         serverVersion = *version;
         serverNumber = versionNumber(serverVersion);
         if (!serverNumber)
-            throw fields::FieldError(QStringLiteral("\"VERSAO_APP\" não é um número: ") + serverVersion);
+            throw jsonfield::JsonFieldError(QStringLiteral("\"VERSAO_APP\" não é um número: ") + serverVersion);
         localNumber = versionNumber(QString(ctx.state.appVersion).remove(QLatin1Char('.')));
         if (!localNumber)
-            throw fields::FieldError(QStringLiteral("versão do aplicativo ilegível: ") + ctx.state.appVersion);
+            throw jsonfield::JsonFieldError(QStringLiteral("versão do aplicativo ilegível: ") + ctx.state.appVersion);
     });
     if (failure) {
         consoleLine(QStringLiteral("Error: ") + *failure);

@@ -13,13 +13,14 @@ namespace zelmo {
 QCoro::Task<bool> checkDevicePreRegistered(Context &ctx);
 
 // The registration of this workstation, as the registry answers.
-enum DeviceRegistration : int {
-    DeviceNotRegistered = 0,   // the registry knows no active registration
-    DeviceRegistered = 1,      // codigoMM, clienteCNPJ and deviceDescription were stored
-    DeviceLookupFailed = 2,    // no usable answer: another status, a time-out, a transport failure
+enum class DeviceRegistration {
+    NotRegistered,   // the registry knows no active registration
+    Registered,      // codigoMM, clienteCNPJ and deviceDescription were stored
+    LookupFailed,    // no usable answer: another status, a time-out, a transport failure,
+                     // an unreadable body
 };
 
-// 0, 1 or 2 (DeviceRegistration). Opens no page.
-QCoro::Task<int> checkDeviceRegistered(Context &ctx);
+// Looks up the active registration. Opens no page.
+QCoro::Task<DeviceRegistration> checkDeviceRegistered(Context &ctx);
 
 } // namespace zelmo

@@ -1,7 +1,7 @@
 #include "maker/ifoodconfig.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "maker/makerrequest.h"
 
 namespace zelmo {
@@ -34,19 +34,19 @@ QCoro::Task<bool> getIfoodConfig(Context &ctx)
         bool empty = false;
         std::optional<QString> merchantId;
         QString enabled;
-        failure = fields::attempt([&] {
-            const auto document = fields::parse(answer.body);
-            const auto *list = fields::value(fields::asObject(document, "a resposta"), "cfg");
+        failure = jsonfield::attempt([&] {
+            const auto document = jsonfield::parse(answer.body);
+            const auto *list = jsonfield::value(jsonfield::asObject(document, "a resposta"), "cfg");
             if (!list)
-                throw fields::FieldError(QStringLiteral("\"cfg\" ausente"));
-            const auto &configurations = fields::asArray(*list, "\"cfg\"");
+                throw jsonfield::JsonFieldError(QStringLiteral("\"cfg\" ausente"));
+            const auto &configurations = jsonfield::asArray(*list, "\"cfg\"");
             if (configurations.empty()) {
                 empty = true;
                 return;
             }
-            const auto &first = fields::asObject(configurations.front(), "a configuração");
-            merchantId = fields::optText(first, "merchant_id");
-            enabled = fields::text(first, "chk_habilitado", QStringLiteral("F"));
+            const auto &first = jsonfield::asObject(configurations.front(), "a configuração");
+            merchantId = jsonfield::optText(first, "merchant_id");
+            enabled = jsonfield::text(first, "chk_habilitado", QStringLiteral("F"));
         });
         if (!failure && empty) {
             co_await showPage(ctx, QStringLiteral("Identificação da loja não encontrada"),

@@ -1,7 +1,7 @@
 #include "maker/kxapitoken.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "maker/makerrequest.h"
 
 namespace zelmo::KxApiToken {
@@ -23,12 +23,12 @@ QCoro::Task<bool> request(Context &ctx)
         co_return false;
 
     std::optional<QString> token;
-    const auto failure = fields::attempt([&] {
-        token = fields::optText(fields::asObject(fields::parse(answer.body), "a resposta"), "token");
+    const auto failure = jsonfield::attempt([&] {
+        token = jsonfield::optText(jsonfield::asObject(jsonfield::parse(answer.body), "a resposta"), "token");
         if (!token)
-            throw fields::FieldError(QStringLiteral("\"token\" ausente"));
-        if (!fields::isHeaderSafe(*token))
-            throw fields::FieldError(QStringLiteral("\"token\" inválido"));
+            throw jsonfield::JsonFieldError(QStringLiteral("\"token\" ausente"));
+        if (!isHeaderSafe(*token))
+            throw jsonfield::JsonFieldError(QStringLiteral("\"token\" inválido"));
     });
     if (failure) {
         consoleLine(QStringLiteral("Error: ") + *failure);

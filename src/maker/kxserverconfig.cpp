@@ -1,7 +1,7 @@
 #include "maker/kxserverconfig.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "maker/makerrequest.h"
 
 namespace zelmo {
@@ -16,13 +16,13 @@ QCoro::Task<HttpAnswer> post(Context &ctx, const QString &path, nlohmann::ordere
     co_return co_await ctx.http.send(std::move(request));
 }
 
-// The first record of a registry answer; a FieldError when there is none.
+// The first record of a registry answer; a JsonFieldError when there is none.
 const ordered_json &firstRecord(const ordered_json &document)
 {
-    const auto &list = fields::asArray(document, "a resposta");
+    const auto &list = jsonfield::asArray(document, "a resposta");
     if (list.empty())
-        throw fields::FieldError(QStringLiteral("a resposta não traz nenhum registro"));
-    return fields::asObject(list.front(), "o registro");
+        throw jsonfield::JsonFieldError(QStringLiteral("a resposta não traz nenhum registro"));
+    return jsonfield::asObject(list.front(), "o registro");
 }
 
 } // namespace
@@ -36,11 +36,11 @@ QCoro::Task<bool> getKXServerAuth(Context &ctx)
         co_return false;
 
     std::optional<QString> user, password;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
         const auto &record = firstRecord(document);
-        user = fields::optText(record, "username");
-        password = fields::optText(record, "password");
+        user = jsonfield::optText(record, "username");
+        password = jsonfield::optText(record, "password");
     });
     if (failure) {
         // The reason names keys and types only, never a value of the answer.
@@ -65,12 +65,12 @@ QCoro::Task<bool> getKXServerConfig(Context &ctx)
         co_return false;
 
     std::optional<QString> host, local, port;
-    const auto failure = fields::attempt([&] {
-        const auto document = fields::parse(answer.body);
+    const auto failure = jsonfield::attempt([&] {
+        const auto document = jsonfield::parse(answer.body);
         const auto &record = firstRecord(document);
-        host = fields::optText(record, "hostname");
-        local = fields::optText(record, "localname");
-        port = fields::optText(record, "port");
+        host = jsonfield::optText(record, "hostname");
+        local = jsonfield::optText(record, "localname");
+        port = jsonfield::optText(record, "port");
     });
     if (failure) {
         consoleLine(QStringLiteral("Error: ") + *failure);

@@ -1,6 +1,6 @@
 #include "maker/makerrequest.h"
 
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 
 namespace zelmo::maker {
 
@@ -19,7 +19,7 @@ nlohmann::ordered_json parBody(std::initializer_list<QString> values)
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     int index = 1;
     for (const QString &value : values)
-        body["par" + std::to_string(index++)] = fields::textOrNull(value);
+        body["par" + std::to_string(index++)] = jsonfield::textOrNull(value);
     return body;
 }
 

@@ -1,7 +1,7 @@
 #include "maker/registerdevice.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "maker/makerrequest.h"
 
 namespace zelmo {
@@ -27,10 +27,10 @@ QCoro::Task<bool> registerDevice(Context &ctx)
     const AppState &s = ctx.state;
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     body["descricao"] = (QStringLiteral("QRB - ") + s.regDescription).toStdString();
-    body["cnpj"] = fields::textOrNull(lettersAndDigits(s.regCNPJ));
-    body["codigo_mm"] = fields::textOrNull(s.regClientCode);
-    body["token"] = fields::textOrNull(s.regToken);
-    body["sistema_op"] = fields::textOrNull(s.regOperatingSystem);
+    body["cnpj"] = jsonfield::textOrNull(lettersAndDigits(s.regCNPJ));
+    body["codigo_mm"] = jsonfield::textOrNull(s.regClientCode);
+    body["token"] = jsonfield::textOrNull(s.regToken);
+    body["sistema_op"] = jsonfield::textOrNull(s.regOperatingSystem);
     body["sigla_app"] = maker::appAcronym.toStdString();
     body["chk_ativo"] = "P";
 

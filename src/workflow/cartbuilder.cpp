@@ -1,6 +1,7 @@
 #include "workflow/cartbuilder.h"
 
 #include "core/textforms.h"
+#include "core/records/jsonfields.h"
 #include "workflow/flowsupport.h"
 
 #include <QRandomGenerator>
@@ -10,7 +11,7 @@ namespace zelmo::Functions {
 
 namespace {
 
-using localrow::toStd;
+using jsonfield::toStd;
 
 double realOrThrow(const QString &text, const char *name)
 {

@@ -4,7 +4,7 @@
 #include "ifood/marketplaceauth.h"
 #include "ifood/merchant.h"
 #include "localserver/connectionaddress.h"
-#include "localserver/localserverlink.h"
+#include "localserver/marketplaceconfig.h"
 #include "localserver/referencelists.h"
 #include "localserver/serienfe.h"
 #include "maker/appversion.h"
@@ -47,10 +47,10 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
         const bool pending = co_await checkDevicePreRegistered(ctx);
         if (pending)
             co_return CheckOutcome::fail(QStringLiteral("cadastro pendente de ativação"));
-        const int registered = co_await checkDeviceRegistered(ctx);
-        if (registered == 0)
+        const DeviceRegistration registration = co_await checkDeviceRegistered(ctx);
+        if (registration == DeviceRegistration::NotRegistered)
             co_return CheckOutcome::fail(QStringLiteral("dispositivo %1 não cadastrado").arg(ctx.state.deviceId));
-        if (registered != 1)
+        if (registration == DeviceRegistration::LookupFailed)
             co_return CheckOutcome::fail();
         co_return CheckOutcome::pass(ctx.state.deviceDescription);
     });
@@ -91,20 +91,12 @@ QList<DiagnosticCheck> startupDiagnosticChecks()
     });
     checks << check(QStringLiteral("Servidor local: configuração do marketplace"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
         // Read only: a shop without a configuration is reported, not given the default.
-        HttpRequest request =
-            localserver::get(ctx.state, encodePath(QStringLiteral("/func_GetMarketplaceConfig/T/*/(api='ifood')")));
-        request.withTimeout(timeouts::medium10s, QStringLiteral("TimeOut!")).onTransportError(QStringLiteral("Error: "));
-        const HttpAnswer answer = co_await ctx.http.send(std::move(request));
-        if (answer.status != 200)
+        const std::optional<MarketplaceConfig> config = co_await GetMarketPlaceConfig::readMarketplaceConfig(ctx);
+        if (!config)
             co_return CheckOutcome::fail();
-        const auto rows = answer.json();
-        if (!rows || !rows->is_array())
-            co_return CheckOutcome::fail(QStringLiteral("resposta ilegível"));
-        if (rows->empty() || !(*rows)[0].contains("flg_tipo_op") || (*rows)[0]["flg_tipo_op"].is_null())
+        if (!config->operationType)
             co_return CheckOutcome::pass(QStringLiteral("sem configuração; o app usará \"C\""));
-        const auto &type = (*rows)[0]["flg_tipo_op"];
-        co_return CheckOutcome::pass(QStringLiteral("modo %1").arg(type.is_string() ? QString::fromStdString(type.get<std::string>())
-                                                                                    : QString::fromStdString(type.dump())));
+        co_return CheckOutcome::pass(QStringLiteral("modo %1").arg(*config->operationType));
     });
     checks << check(QStringLiteral("Servidor local: produtos"), [](Context &ctx) -> QCoro::Task<CheckOutcome> {
         const bool loaded = co_await getLocalProducts(ctx);

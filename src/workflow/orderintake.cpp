@@ -1,7 +1,7 @@
 #include "workflow/orderintake.h"
 
 #include "core/log.h"
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "core/records/ifoodorder.h"
 #include "core/textforms.h"
 #include "ifood/marketplaceevents.h"
@@ -150,7 +150,7 @@ QCoro::Task<bool> OrderIntake::writeNewOrder(MarketPlaceEvents event)
 
     for (const nlohmann::ordered_json &raw : order.items.value_or(QList<nlohmann::ordered_json>{})) {
         MarketPlaceOrderItens item;
-        const auto unreadable = fields::attempt([&] { item = MarketPlaceOrderItens::fromJson(raw); });
+        const auto unreadable = jsonfield::attempt([&] { item = MarketPlaceOrderItens::fromJson(raw); });
         if (unreadable) {
             const QString line = QStringLiteral("Pedido ") + orderId + QStringLiteral(" não gravado: item ilegível: ") + *unreadable;
             co_await m_ctx.log(line);
@@ -165,7 +165,7 @@ QCoro::Task<bool> OrderIntake::writeNewOrder(MarketPlaceEvents event)
             co_return false;
         for (const nlohmann::ordered_json &rawOption : item.options.value_or(QList<nlohmann::ordered_json>{})) {
             MarketPlaceItemOptions option;
-            const auto unreadableOption = fields::attempt([&] { option = MarketPlaceItemOptions::fromJson(rawOption); });
+            const auto unreadableOption = jsonfield::attempt([&] { option = MarketPlaceItemOptions::fromJson(rawOption); });
             if (unreadableOption) {
                 const QString line = QStringLiteral("Pedido ") + orderId + QStringLiteral(" não gravado: complemento ilegível: ") + *unreadableOption;
                 co_await m_ctx.log(line);

@@ -105,15 +105,15 @@ QCoro::Task<std::optional<StartupEnd>> Run::onlineStart()
         co_return StartupEnd::PreRegistered;
     }
 
-    const int registration = co_await checkDeviceRegistered(ctx);
+    const DeviceRegistration registration = co_await checkDeviceRegistered(ctx);
     if (replaced())
         co_return StartupEnd::Replaced;
-    if (registration == DeviceNotRegistered) {
+    if (registration == DeviceRegistration::NotRegistered) {
         if (ctx.navigator)
             ctx.navigator->push(Page{pages::regNotFound, {}}, Transition::SlideFromRight);
         co_return StartupEnd::NotRegistered;
     }
-    if (registration != DeviceRegistered) {
+    if (registration != DeviceRegistration::Registered) {
         if (ctx.navigator)
             ctx.navigator->replaceAll(deviceLookupFailed);
         co_return StartupEnd::ErrorPage;

@@ -1,5 +1,6 @@
 #include "workflow/ticketbuilder.h"
 
+#include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 #include "workflow/flowsupport.h"
 
@@ -7,7 +8,7 @@ namespace zelmo::Functions {
 
 namespace {
 
-using localrow::toStd;
+using jsonfield::toStd;
 
 struct Moment {
     QString day;

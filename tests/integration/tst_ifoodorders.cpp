@@ -141,7 +141,9 @@ void TestIfoodOrders::action_data()
         QTest::addRow("%s 401", name.constData()) << which << Answer::json(401, "{\"message\":\"expired\"}") << false << false << id
                                                   << segment;
         QTest::addRow("%s refused", name.constData()) << which << Answer::refused() << false << true << id << segment;
-        QTest::addRow("%s empty id", name.constData()) << which << Answer::json(400, "{}") << false << false << "" << QByteArray();
+        // An empty id would collapse the path onto another address: nothing is sent and
+        // the action fails as when the server cannot be reached.
+        QTest::addRow("%s empty id", name.constData()) << which << Answer::json(400, "{}") << false << true << "" << QByteArray();
     }
 }
 
@@ -159,8 +161,10 @@ void TestIfoodOrders::action()
 
     QCOMPARE(QCoro::waitFor(action.run(h.ctx, orderId)), result);
     if (logged) {
-        verifyLines(h.remoteLog.lines, {QString::fromUtf8(action.logPrefix) + QStringLiteral("o-7/a b no ifood: *")});
+        verifyLines(h.remoteLog.lines, {QString::fromUtf8(action.logPrefix) + orderId + QStringLiteral(" no ifood: *")});
         QVERIFY(h.remoteLog.lines[0].endsWith(QLatin1Char('.')));
+        if (orderId.isEmpty())
+            QCOMPARE(h.server.requests().size(), 0);
         return;
     }
     QVERIFY(h.remoteLog.lines.isEmpty());

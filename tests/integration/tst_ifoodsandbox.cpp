@@ -92,7 +92,7 @@ class TestIfoodSandbox : public QObject {
         run(reqServerAppVersion(ctx()));
         QVERIFY(state().cloudOnline);
         QVERIFY(!run(checkDevicePreRegistered(ctx())));
-        QCOMPARE(run(checkDeviceRegistered(ctx())), 1);
+        QCOMPARE(run(checkDeviceRegistered(ctx())), DeviceRegistration::Registered);
         QVERIFY(run(getKXServerAuth(ctx())));
         run(KxApiToken::getToken(ctx()));
         QVERIFY(run(getKXServerConfig(ctx())));
@@ -233,7 +233,7 @@ private slots:
         state().deviceId = QStringLiteral("NOVA-ESTACAO-01");
         run(reqServerAppVersion(ctx()));
         QVERIFY(!run(checkDevicePreRegistered(ctx())));
-        QCOMPARE(run(checkDeviceRegistered(ctx())), 0);
+        QCOMPARE(run(checkDeviceRegistered(ctx())), DeviceRegistration::NotRegistered);
 
         run(KxApiToken::getToken(ctx()));
         QVERIFY(!state().cloudToken.isEmpty());
@@ -246,7 +246,7 @@ private slots:
         // Pending now: the pre-registration lookup finds it.
         QVERIFY(run(checkDevicePreRegistered(ctx())));
         QCOMPARE(state().regDescription, QStringLiteral("QRB - Caixa 9"));
-        QCOMPARE(run(checkDeviceRegistered(ctx())), 0);
+        QCOMPARE(run(checkDeviceRegistered(ctx())), DeviceRegistration::NotRegistered);
         QVERIFY(m_navigator.log.isEmpty());
     }
 
@@ -302,7 +302,7 @@ private slots:
 
         if (service == QLatin1String("registry")) {
             AppState before = state();
-            QCOMPARE(run(checkDeviceRegistered(ctx())), 2);
+            QCOMPARE(run(checkDeviceRegistered(ctx())), DeviceRegistration::LookupFailed);
             QVERIFY(!run(getKXServerAuth(ctx())));
             state().cloudOnline = false;
             run(reqServerAppVersion(ctx()));

@@ -38,13 +38,13 @@ private slots:
         QTest::addColumn<Print>("kind");
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
-        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("path");   // "" when nothing may be sent
         QTest::newRow("production order of an iFood order")
             << Print::KitchenOrder << "7f3c1e2a" << "" << QByteArray("/func_ImprimeCozinhaMarketplace/T/0/IFOOD/7f3c1e2a/1");
         QTest::newRow("production order of a kitchen ticket")
             << Print::KitchenTicket << "100233" << "" << QByteArray("/func_imprimirCozinhaDoc/T/0/100233/1");
-        QTest::newRow("kitchen ticket without a document") << Print::KitchenTicket << "" << ""
-                                                           << QByteArray("/func_imprimirCozinhaDoc/T/0//1");
+        // An empty segment would collapse the path onto another address.
+        QTest::newRow("kitchen ticket without a document") << Print::KitchenTicket << "" << "" << QByteArray();
         QTest::newRow("order copy on a shared printer")
             << Print::OrderCopy << "\\\\SERVIDOR\\EPSON TM-T20" << "7f3c1e2a"
             << QByteArray("/func_ImprimePedidoMarketplace/T/%5C%5CSERVIDOR%5CEPSON%20TM-T20/IFOOD/7f3c1e2a");
@@ -62,7 +62,13 @@ private slots:
         QFETCH(QByteArray, path);
         LocalHarness h;
         h.answer({Answer::Reply, R"([{"ok":"T"}])"});
-        QVERIFY(h.run(print(h.ctx, kind, a, b)));
+        const bool printed = h.run(print(h.ctx, kind, a, b));
+        if (path.isEmpty()) {
+            QVERIFY(!printed);
+            QCOMPARE(h.requestCount(), 0);
+            return;
+        }
+        QVERIFY(printed);
         QVERIFY(isLocalRequest(h.last(), "GET", path));
         QVERIFY(h.last().query.isEmpty());
         QVERIFY(h.remoteLog.lines.isEmpty());
@@ -234,7 +240,7 @@ private slots:
             << "COZINHA" << "V" << "" << "100233" << yes << QByteArray("/func_ImprimeCozinhaMarketplace/T/0/IFOOD/o-1/1") << true
             << Functions::printKitchenSentMessage;
         QTest::newRow("ticket without a document is refused")
-            << "COZINHA" << "C" << "" << "" << QByteArray("[]") << QByteArray("/func_imprimirCozinhaDoc/T/0//1") << false
+            << "COZINHA" << "C" << "" << "" << QByteArray("[]") << QByteArray() << false
             << Functions::printKitchenFailedMessage;
         QTest::newRow("order copy without a printer: hint, nothing sent")
             << "ESPELHO" << "C" << "" << "" << yes << QByteArray() << false << Functions::printNoPrinterMessage;

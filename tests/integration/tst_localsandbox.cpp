@@ -73,7 +73,7 @@ class LocalSandboxTest : public QObject {
         state().userNameAuth.reset();
         state().passwordAuth.reset();
         h().run(reqServerAppVersion(ctx()));
-        QCOMPARE(h().run(checkDeviceRegistered(ctx())), 1);
+        QCOMPARE(h().run(checkDeviceRegistered(ctx())), DeviceRegistration::Registered);
         QVERIFY(h().run(getKXServerAuth(ctx())));
         h().run(KxApiToken::getToken(ctx()));
         QVERIFY(h().run(getKXServerConfig(ctx())));

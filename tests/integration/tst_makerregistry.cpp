@@ -200,29 +200,29 @@ void TestMakerRegistry::preRegistered()
 void TestMakerRegistry::registered_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<int>("result");
+    QTest::addColumn<DeviceRegistration>("result");
     QTest::addColumn<QStringList>("fields");   // codigoMM, clienteCNPJ, deviceDescription
     const QStringList untouched{"antes", "antes", "antes"};
     QTest::newRow("active record") << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":"12345678000195","descricao":"Caixa 2"}])")
-                                   << 1 << QStringList{"MM42", "12345678000195", "Caixa 2"};
-    QTest::newRow("[]") << Answer::json(200, "[]") << 0 << untouched;
-    QTest::newRow("empty list spelled otherwise") << Answer::json(200, "[ ]") << 0 << untouched;
-    QTest::newRow("500") << Answer::json(500, "erro") << 2 << untouched;
-    QTest::newRow("404") << Answer::json(404, "[]") << 2 << untouched;
-    QTest::newRow("no answer in 10 s") << Answer::late() << 2 << untouched;
+                                   << DeviceRegistration::Registered << QStringList{"MM42", "12345678000195", "Caixa 2"};
+    QTest::newRow("[]") << Answer::json(200, "[]") << DeviceRegistration::NotRegistered << untouched;
+    QTest::newRow("empty list spelled otherwise") << Answer::json(200, "[ ]") << DeviceRegistration::NotRegistered << untouched;
+    QTest::newRow("500") << Answer::json(500, "erro") << DeviceRegistration::LookupFailed << untouched;
+    QTest::newRow("404") << Answer::json(404, "[]") << DeviceRegistration::LookupFailed << untouched;
+    QTest::newRow("no answer in 10 s") << Answer::late() << DeviceRegistration::LookupFailed << untouched;
     // A registry that cannot be reached or read is no proof of an unregistered workstation.
-    QTest::newRow("refused") << Answer::refused() << 2 << untouched;
-    QTest::newRow("dropped") << Answer::dropped() << 2 << untouched;
-    QTest::newRow("200 not JSON") << Answer::json(200, "<html>") << 2 << untouched;
-    QTest::newRow("200 an object") << Answer::json(200, R"({"erro":"x"})") << 2 << untouched;
-    QTest::newRow("bad field after a good one") << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":7,"descricao":"D"}])") << 1
+    QTest::newRow("refused") << Answer::refused() << DeviceRegistration::LookupFailed << untouched;
+    QTest::newRow("dropped") << Answer::dropped() << DeviceRegistration::LookupFailed << untouched;
+    QTest::newRow("200 not JSON") << Answer::json(200, "<html>") << DeviceRegistration::LookupFailed << untouched;
+    QTest::newRow("200 an object") << Answer::json(200, R"({"erro":"x"})") << DeviceRegistration::LookupFailed << untouched;
+    QTest::newRow("bad field after a good one") << Answer::json(200, R"([{"codigo_mm":"MM42","cnpj":7,"descricao":"D"}])") << DeviceRegistration::Registered
                                                 << QStringList{"MM42", "antes", "antes"};
 }
 
 void TestMakerRegistry::registered()
 {
     QFETCH(Answer, answer);
-    QFETCH(int, result);
+    QFETCH(DeviceRegistration, result);
     QFETCH(QStringList, fields);
     RegistryHarness h;
     h.state.codigoMM = h.state.clienteCNPJ = h.state.deviceDescription = QStringLiteral("antes");

@@ -232,7 +232,7 @@ void RegistrationFlowTest::wholePassAgainstTheSandbox()
 
     // The start-up finds no registration and shows RegNotFound over itself.
     QCOMPARE(QCoro::waitFor(checkDevicePreRegistered(ctx)), false);
-    QCOMPARE(QCoro::waitFor(checkDeviceRegistered(ctx)), int(DeviceNotRegistered));
+    QCOMPARE(QCoro::waitFor(checkDeviceRegistered(ctx)), DeviceRegistration::NotRegistered);
     navigator.stack = {Page{"SplashScreenPage", {}}, Page{"RegNotFound", {}}};
 
     registration::openNaming(ctx);
@@ -251,12 +251,12 @@ void RegistrationFlowTest::wholePassAgainstTheSandbox()
     QCOMPARE(state.regDescription, QStringLiteral("QRB - Caixa 02"));
     QCOMPARE(state.regCNPJ, shopCnpj);
     QCOMPARE(state.regToken, state.deviceId);
-    QCOMPARE(QCoro::waitFor(checkDeviceRegistered(ctx)), int(DeviceNotRegistered));
+    QCOMPARE(QCoro::waitFor(checkDeviceRegistered(ctx)), DeviceRegistration::NotRegistered);
 
     // Activated in the back office: the start after that finds it active.
     QCOMPARE(client.control("POST", "/devices/" + state.deviceId + "/activate").status, 200);
     QCOMPARE(QCoro::waitFor(checkDevicePreRegistered(ctx)), false);
-    QCOMPARE(QCoro::waitFor(checkDeviceRegistered(ctx)), int(DeviceRegistered));
+    QCOMPARE(QCoro::waitFor(checkDeviceRegistered(ctx)), DeviceRegistration::Registered);
     QCOMPARE(state.clienteCNPJ, shopCnpj);
     QCOMPARE(state.deviceDescription, QStringLiteral("QRB - Caixa 02"));
 }

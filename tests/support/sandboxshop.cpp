@@ -63,7 +63,7 @@ bool SandboxShop::start(QString *error)
     state.appVersion = QStringLiteral("1.0.0.1");
 
     QCoro::waitFor(reqServerAppVersion(ctx));
-    if (QCoro::waitFor(checkDeviceRegistered(ctx)) != 1) {
+    if (QCoro::waitFor(checkDeviceRegistered(ctx)) != DeviceRegistration::Registered) {
         *error = QStringLiteral("workstation not registered");
         return false;
     }

@@ -2,7 +2,7 @@
 // delivery / neither, the first discount's sponsorship, amounts given as JSON strings,
 // and the menu items with their option groups.
 
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 #include "core/records/ifoodrecords.h"
 
 #include <QFile>
@@ -176,7 +176,7 @@ void TestIfoodRecords::orderRejectsUnreadable()
     try {
         MarketplaceOrder::fromJson(json::parse(body.toStdString()));
         QFAIL("read without complaint");
-    } catch (const fields::FieldError &error) {
+    } catch (const jsonfield::JsonFieldError &error) {
         QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
     }
 }
@@ -332,7 +332,7 @@ void TestIfoodRecords::categories()
     QCOMPARE(written["itemsList"][0]["optionGroups"][0]["options"][1]["id"], "opt-cheddar");
 
     // An item without a price cannot be read.
-    QVERIFY_THROWS_EXCEPTION(fields::FieldError, MarketPlaceItem::fromJson(json::parse(R"({"id":"x"})")));
+    QVERIFY_THROWS_EXCEPTION(jsonfield::JsonFieldError, MarketPlaceItem::fromJson(json::parse(R"({"id":"x"})")));
 }
 
 void TestIfoodRecords::product_data()

@@ -1,5 +1,7 @@
 // The installation settings file and the redaction rule of everything logged.
 
+#include "core/appstate.h"
+#include "core/http.h"
 #include "core/installsettings.h"
 #include "core/log.h"
 
@@ -72,6 +74,36 @@ private slots:
         const auto load = loadInstallSettings(path);
         QVERIFY(!load.ok());
         QVERIFY2(load.error.contains(mentions), qPrintable(load.error));
+    }
+
+    // The one start of a run (window or --diagnose): the state gets the settings, the
+    // secrets are redacted from then on, and an unusable extra CA stops the start.
+    void applyingToTheState_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("mentions");   // in the error; empty for a usable installation
+        const QByteArray withSecret = complete().replace("ifoodClientSecret=sec", "ifoodClientSecret=segredo-do-cliente-77");
+        QTest::newRow("usable") << withSecret + "serverClass=TOutra\n" << "";
+        QTest::newRow("extra CA that cannot be read") << withSecret + "trustedCaFile=nao-existe.pem\n" << "trustedCaFile";
+        QTest::newRow("missing key") << QByteArray(withSecret).replace("cloudLoginPassword=pw\n", "") << "cloudLoginPassword";
+    }
+    void applyingToTheState()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, mentions);
+        AppState state;
+        Http http;
+        const QString error = applyInstallSettings(write("apply.ini", text), state, http);
+        QCOMPARE(error.isEmpty(), mentions.isEmpty());
+        QVERIFY2(error.contains(mentions), qPrintable(error));
+        if (mentions == "cloudLoginPassword") {
+            QVERIFY(state.ifoodApiHost.isEmpty());   // nothing of a file that cannot be used
+            return;
+        }
+        QCOMPARE(state.ifoodApiHost, QString("127.0.0.1:18502"));
+        QVERIFY(!redact("segredo: segredo-do-cliente-77").contains("segredo-do-cliente-77"));
+        if (mentions.isEmpty())
+            QCOMPARE(state.serverClass, QString("TOutra"));
     }
 
     void redaction_data()

@@ -1,6 +1,7 @@
 // The local server's records read from its rows and written back: defaults for missing and
 // null keys, numbers in text form, values of the wrong kind, and key order of toJson.
 
+#include "core/records/jsonfields.h"
 #include "core/records/localrecords.h"
 
 #include <QFile>
@@ -81,12 +82,12 @@ private slots:
         QFETCH(QString, row);
         const ordered_json json = parse(row);
         switch (record) {
-        case 0: QVERIFY_THROWS_EXCEPTION(LocalRowError, LocalProducts::fromJson(json)); break;
-        case 1: QVERIFY_THROWS_EXCEPTION(LocalRowError, OrderBase::fromJson(json)); break;
-        case 2: QVERIFY_THROWS_EXCEPTION(LocalRowError, OrderItensBase::fromJson(json)); break;
-        case 3: QVERIFY_THROWS_EXCEPTION(LocalRowError, OrderPgtoBase::fromJson(json)); break;
-        case 4: QVERIFY_THROWS_EXCEPTION(LocalRowError, MarkeplaceProdLocal::fromJson(json)); break;
-        case 5: QVERIFY_THROWS_EXCEPTION(LocalRowError, CarrinhoNFE::fromJson(json)); break;
+        case 0: QVERIFY_THROWS_EXCEPTION(jsonfield::JsonFieldError, LocalProducts::fromJson(json)); break;
+        case 1: QVERIFY_THROWS_EXCEPTION(jsonfield::JsonFieldError, OrderBase::fromJson(json)); break;
+        case 2: QVERIFY_THROWS_EXCEPTION(jsonfield::JsonFieldError, OrderItensBase::fromJson(json)); break;
+        case 3: QVERIFY_THROWS_EXCEPTION(jsonfield::JsonFieldError, OrderPgtoBase::fromJson(json)); break;
+        case 4: QVERIFY_THROWS_EXCEPTION(jsonfield::JsonFieldError, MarkeplaceProdLocal::fromJson(json)); break;
+        case 5: QVERIFY_THROWS_EXCEPTION(jsonfield::JsonFieldError, CarrinhoNFE::fromJson(json)); break;
         }
     }
 

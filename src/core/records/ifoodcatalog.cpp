@@ -1,35 +1,35 @@
 #include "core/records/ifoodcatalog.h"
 
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 
 namespace zelmo {
 
-using fields::ordered_json;
+using jsonfield::ordered_json;
 
 MarketPlaceCatalog MarketPlaceCatalog::fromJson(const ordered_json &json)
 {
     MarketPlaceCatalog catalog;
-    catalog.catalogId = fields::optText(fields::asObject(json, "o cardápio"), "catalogId");
+    catalog.catalogId = jsonfield::optText(jsonfield::asObject(json, "o cardápio"), "catalogId");
     return catalog;
 }
 
 MarketPlaceItem MarketPlaceItem::fromJson(const ordered_json &json)
 {
-    const ordered_json &source = fields::asObject(json, "o item");
+    const ordered_json &source = jsonfield::asObject(json, "o item");
     MarketPlaceItem item;
-    item.id = fields::optText(source, "id");
-    item.name = fields::optText(source, "name");
-    const QString code = fields::text(source, "externalCode");
+    item.id = jsonfield::optText(source, "id");
+    item.name = jsonfield::optText(source, "name");
+    const QString code = jsonfield::text(source, "externalCode");
     item.externalCode = code.isEmpty() ? QStringLiteral("0") : code;
-    item.ean = fields::text(source, "ean");
-    if (const ordered_json *context = fields::firstObject(source, "contextModifiers"))
-        item.itemContextId = fields::text(*context, "itemContextId");
+    item.ean = jsonfield::text(source, "ean");
+    if (const ordered_json *context = jsonfield::firstObject(source, "contextModifiers"))
+        item.itemContextId = jsonfield::text(*context, "itemContextId");
     else
         item.itemContextId = QStringLiteral("");
-    const ordered_json *price = fields::object(source, "price");
-    item.price = fields::requiredRealFromText(price ? *price : ordered_json::object(), "value", "price.value");
-    if (const ordered_json *groups = fields::value(source, "optionGroups")) {
-        for (const auto &group : fields::asArray(*groups, "optionGroups"))
+    const ordered_json *price = jsonfield::object(source, "price");
+    item.price = jsonfield::requiredRealFromText(price ? *price : ordered_json::object(), "value", "price.value");
+    if (const ordered_json *groups = jsonfield::value(source, "optionGroups")) {
+        for (const auto &group : jsonfield::asArray(*groups, "optionGroups"))
             item.optionGroups.append(MarketPlaceOptionGroup::fromJson(group));
     }
     return item;
@@ -41,14 +41,14 @@ ordered_json MarketPlaceItem::toJson() const
     for (const auto &group : optionGroups)
         groups.push_back(group.toJson());
     return {
-        {"id", fields::textOrNull(id)},
-        {"name", fields::textOrNull(name)},
+        {"id", jsonfield::textOrNull(id)},
+        {"name", jsonfield::textOrNull(name)},
         {"externalCode", externalCode.toStdString()},
         {"ean", ean.toStdString()},
         {"itemContextId", itemContextId.toStdString()},
         {"price", price},
         {"optionGroups", groups},
-        {"peso", fields::textOrNull(peso)},
+        {"peso", jsonfield::textOrNull(peso)},
         {"linkStatus", linkStatus.toStdString()},
     };
 }
@@ -62,11 +62,11 @@ bool MarketPlaceItem::operator==(const MarketPlaceItem &other) const
 
 MarketPlaceOptionGroup MarketPlaceOptionGroup::fromJson(const ordered_json &json)
 {
-    const ordered_json &source = fields::asObject(json, "o grupo de complementos");
+    const ordered_json &source = jsonfield::asObject(json, "o grupo de complementos");
     MarketPlaceOptionGroup group;
-    group.name = fields::optText(source, "name");
-    if (const ordered_json *options = fields::value(source, "options")) {
-        for (const auto &option : fields::asArray(*options, "options"))
+    group.name = jsonfield::optText(source, "name");
+    if (const ordered_json *options = jsonfield::value(source, "options")) {
+        for (const auto &option : jsonfield::asArray(*options, "options"))
             group.options.append(MarketPlaceItem::fromJson(option));
     }
     return group;
@@ -77,19 +77,19 @@ ordered_json MarketPlaceOptionGroup::toJson() const
     ordered_json list = ordered_json::array();
     for (const auto &option : options)
         list.push_back(option.toJson());
-    return {{"name", fields::textOrNull(name)}, {"options", list}};
+    return {{"name", jsonfield::textOrNull(name)}, {"options", list}};
 }
 
 MarketPlaceCatagory MarketPlaceCatagory::fromJson(const ordered_json &json)
 {
-    const ordered_json &source = fields::asObject(json, "a categoria");
+    const ordered_json &source = jsonfield::asObject(json, "a categoria");
     MarketPlaceCatagory category;
-    category.id = fields::optText(source, "id");
-    category.name = fields::optText(source, "name");
-    category.status = fields::optText(source, "status");
+    category.id = jsonfield::optText(source, "id");
+    category.name = jsonfield::optText(source, "name");
+    category.status = jsonfield::optText(source, "status");
     // A category that comes without "items" is shown empty.
-    if (const ordered_json *items = fields::value(source, "items")) {
-        for (const auto &item : fields::asArray(*items, "items"))
+    if (const ordered_json *items = jsonfield::value(source, "items")) {
+        for (const auto &item : jsonfield::asArray(*items, "items"))
             category.itemsList.append(MarketPlaceItem::fromJson(item));
     }
     return category;
@@ -101,9 +101,9 @@ ordered_json MarketPlaceCatagory::toJson() const
     for (const auto &item : itemsList)
         items.push_back(item.toJson());
     return {
-        {"id", fields::textOrNull(id)},
-        {"name", fields::textOrNull(name)},
-        {"status", fields::textOrNull(status)},
+        {"id", jsonfield::textOrNull(id)},
+        {"name", jsonfield::textOrNull(name)},
+        {"status", jsonfield::textOrNull(status)},
         {"itemsList", items},
     };
 }
@@ -113,7 +113,7 @@ MarketPlaceProducts MarketPlaceProducts::fromJson(const ordered_json &json)
     MarketPlaceProducts product;
     if (!json.is_object())
         return product;
-    const ordered_json *weight = fields::value(json, "weight");
+    const ordered_json *weight = jsonfield::value(json, "weight");
     if (weight && weight->is_object())
         product.weight = *weight;
     return product;

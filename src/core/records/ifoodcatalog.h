@@ -30,7 +30,7 @@ struct MarketPlaceItem {
     std::optional<QString> peso;                   // weight of the linked local product
     QString linkStatus;                            // "freelink", "unlinked" or "linked"
 
-    // Throws fields::FieldError when "price" has no readable "value" or a field has the
+    // Throws jsonfield::JsonFieldError when "price" has no readable "value" or a field has the
     // wrong type.
     static MarketPlaceItem fromJson(const nlohmann::ordered_json &json);
     nlohmann::ordered_json toJson() const;

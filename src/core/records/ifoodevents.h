@@ -15,7 +15,7 @@ struct MarketPlaceEvents {
     std::optional<QString> createdAt;   // ISO-8601
     QString cancelOrigin;               // metadata "CANCEL_ORIGIN"; "" when not given
 
-    // Reads one element of the poll answer; throws fields::FieldError when it is not an
+    // Reads one element of the poll answer; throws jsonfield::JsonFieldError when it is not an
     // object or a field has the wrong type.
     static MarketPlaceEvents fromJson(const nlohmann::ordered_json &json);
     bool operator==(const MarketPlaceEvents &) const = default;

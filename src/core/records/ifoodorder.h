@@ -45,7 +45,7 @@ struct MarketplaceOrder {
     std::optional<double> changeFor;           // cash the customer hands over
     std::optional<QList<nlohmann::ordered_json>> items;   // raw item objects
 
-    // Fills an order from the decoded answer. Throws fields::FieldError when the answer is
+    // Fills an order from the decoded answer. Throws jsonfield::JsonFieldError when the answer is
     // not an object or a required amount (total.deliveryFee, total.additionalFees,
     // total.benefits) is missing or not a number.
     static MarketplaceOrder fromJson(const nlohmann::ordered_json &json);
@@ -66,7 +66,7 @@ struct MarketPlaceOrderItens {
     std::optional<QList<nlohmann::ordered_json>> options;   // raw option objects
     QString ean;
 
-    // Throws fields::FieldError when "quantity" or "unitPrice" is missing or not a number.
+    // Throws jsonfield::JsonFieldError when "quantity" or "unitPrice" is missing or not a number.
     static MarketPlaceOrderItens fromJson(const nlohmann::ordered_json &json);
     bool operator==(const MarketPlaceOrderItens &) const = default;
 };

@@ -1,8 +1,10 @@
 #include "core/records/localnfe.h"
 
+#include "core/records/jsonfields.h"
+
 namespace zelmo {
 
-using namespace localrow;
+using namespace jsonfield;
 
 namespace {
 
@@ -34,8 +36,8 @@ void eachText(Record &record, Visit visit)
 CarrinhoNFE CarrinhoNFE::fromJson(const ordered_json &row)
 {
     CarrinhoNFE record;
-    record.autonum = text(row, "autonum");
-    record.id = text(row, "id");
+    record.autonum = optText(row, "autonum");
+    record.id = optText(row, "id");
     eachText(record, [&row](const char *key, QString &field) { field = text(row, key, QString()); });
     return record;
 }
@@ -45,7 +47,7 @@ ordered_json CarrinhoNFE::toJson() const
     ordered_json out = ordered_json::object();
     out["autonum"] = textOrNull(autonum);
     out["id"] = textOrNull(id);
-    eachText(*this, [&out](const char *key, const QString &field) { out[key] = toStd(field); });
+    eachText(*this, [&out](const char *key, const QString &field) { out[key] = field.toStdString(); });
     return out;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The local server's record of one NF-e submission ("/func_ConsultarPedido").
 
-#include "core/records/localrowfields.h"
 
 #include <QString>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace zelmo {
+
+using ordered_json = nlohmann::ordered_json;
 
 struct CarrinhoNFE {
     std::optional<QString> autonum;   // absent when missing

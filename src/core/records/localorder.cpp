@@ -1,8 +1,10 @@
 #include "core/records/localorder.h"
 
+#include "core/records/jsonfields.h"
+
 namespace zelmo {
 
-using namespace localrow;
+using namespace jsonfield;
 
 OrderBase OrderBase::fromJson(const ordered_json &row)
 {
@@ -10,7 +12,7 @@ OrderBase OrderBase::fromJson(const ordered_json &row)
     OrderBase order;
     order.order_id = text(row, "order_id", none);
     order.order_status = text(row, "order_status", none);
-    order.flg_status = text(row, "flg_status");
+    order.flg_status = optText(row, "flg_status");
     order.sigla_tipo_pedido = text(row, "sigla_tipo_pedido", none);
     order.cliente_nome = text(row, "cliente_nome", none);
     order.hora_pedido = text(row, "hora_pedido", none);
@@ -30,7 +32,7 @@ OrderBase OrderBase::fromJson(const ordered_json &row)
     order.flg_canc_origem = text(row, "flg_canc_origem", none);
     order.flg_vinc = text(row, "flg_vinc", none);
     order.doc_vinc = text(row, "doc_vinc", none);
-    order.entregue_pelo = text(row, "entregue_pelo");
+    order.entregue_pelo = optText(row, "entregue_pelo");
     order.cliente_cpf = text(row, "cliente_cpf", none);
     order.localizador = text(row, "localizador", none);
     order.vlr_desconto_merchant = text(row, "vlr_desconto_merchant", none);
@@ -42,18 +44,18 @@ OrderItensBase OrderItensBase::fromJson(const ordered_json &row)
 {
     const QString none;
     OrderItensBase item;
-    item.id = text(row, "id");
-    item.api = text(row, "api");
-    item.order_id = text(row, "order_id");
-    item.item_id = text(row, "item_id");
+    item.id = optText(row, "id");
+    item.api = optText(row, "api");
+    item.order_id = optText(row, "order_id");
+    item.item_id = optText(row, "item_id");
     item.cod_pdv = text(row, "cod_pdv", none);
-    item.descricao = text(row, "descricao");
-    item.quantidade = text(row, "quantidade");
+    item.descricao = optText(row, "descricao");
+    item.quantidade = optText(row, "quantidade");
     item.vlr_preco_unitario = text(row, "vlr_preco_unitario", none);
-    item.vlr_preco_total = text(row, "vlr_preco_total");
+    item.vlr_preco_total = optText(row, "vlr_preco_total");
     item.obs = text(row, "obs", none);
-    item.item_id_principal = text(row, "item_id_principal");
-    item.item_code = text(row, "item_code");
+    item.item_id_principal = optText(row, "item_id_principal");
+    item.item_code = optText(row, "item_code");
     return item;
 }
 
@@ -64,15 +66,15 @@ ordered_json OrderItensBase::toJson() const
     out["api"] = textOrNull(api);
     out["order_id"] = textOrNull(order_id);
     out["item_id"] = textOrNull(item_id);
-    out["cod_pdv"] = toStd(cod_pdv);
+    out["cod_pdv"] = cod_pdv.toStdString();
     out["descricao"] = textOrNull(descricao);
     out["quantidade"] = textOrNull(quantidade);
-    out["vlr_preco_unitario"] = toStd(vlr_preco_unitario);
+    out["vlr_preco_unitario"] = vlr_preco_unitario.toStdString();
     out["vlr_preco_total"] = textOrNull(vlr_preco_total);
-    out["obs"] = toStd(obs);
+    out["obs"] = obs.toStdString();
     out["item_id_principal"] = textOrNull(item_id_principal);
     out["item_code"] = textOrNull(item_code);
-    out["ean"] = toStd(ean);
+    out["ean"] = ean.toStdString();
     out["peso"] = peso ? ordered_json(*peso) : ordered_json(nullptr);
     if (!options.isEmpty()) {
         ordered_json list = ordered_json::array();

@@ -2,13 +2,15 @@
 // The local server's order tables as read back: the order row, the item and option rows
 // (with the working fields the flows fill in memory) and the payment row.
 
-#include "core/records/localrowfields.h"
 
 #include <QList>
 #include <QString>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace zelmo {
+
+using ordered_json = nlohmann::ordered_json;
 
 // One order row. Every value is a text; a missing key gives "" unless noted.
 struct OrderBase {
@@ -40,7 +42,7 @@ struct OrderBase {
     QString vlr_desconto_merchant;
     bool alreadyPrinted = false;           // set in memory once the production order went out
 
-    // Throws LocalRowError when the row is not an object or a value is of the wrong kind.
+    // Throws jsonfield::JsonFieldError when the row is not an object or a value is of the wrong kind.
     static OrderBase fromJson(const ordered_json &row);
     bool operator==(const OrderBase &) const = default;
 };

@@ -1,15 +1,13 @@
 #include "core/records/localorderrows.h"
 
+#include "core/records/jsonfields.h"
 #include "core/textforms.h"
 
 namespace zelmo::LocalOrderRows {
 
-namespace {
+using jsonfield::textOrNull;
 
-ordered_json textOrNull(const std::optional<QString> &value)
-{
-    return value ? ordered_json(value->toStdString()) : ordered_json(nullptr);
-}
+namespace {
 
 std::string str(const QString &value)
 {
@@ -19,20 +17,6 @@ std::string str(const QString &value)
 std::string realStr(const std::optional<double> &value)
 {
     return str(realOrNullText(value));
-}
-
-// A real given as a JSON number or as a numeric text.
-std::optional<double> numberOf(const ordered_json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        bool ok = false;
-        const double number = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok)
-            return number;
-    }
-    return std::nullopt;
 }
 
 ordered_json quantityTimes(const std::optional<int> &quantity, int times)
@@ -198,7 +182,7 @@ double merchantDiscount(const QList<ordered_json> &sponsorshipValues)
         if (name == entry.end() || !name->is_string() || name->get<std::string>() != "MERCHANT")
             continue;
         const auto value = entry.find("value");
-        share = value == entry.end() ? 0.0 : numberOf(*value).value_or(0.0);
+        share = value == entry.end() ? 0.0 : jsonfield::realFromText(&*value).value_or(0.0);
     }
     return share;
 }

@@ -1,32 +1,34 @@
 #include "core/records/localreference.h"
 
+#include "core/records/jsonfields.h"
+
 namespace zelmo {
 
-using namespace localrow;
+using namespace jsonfield;
 
 LocalProducts LocalProducts::fromJson(const ordered_json &row)
 {
     LocalProducts product;
     product.cod_prod = text(row, "cod_prod", QString());
     product.flg_unidade_venda = text(row, "flg_unidade_venda", QString());
-    product.vlr_preco = realFromText(row, "vlr_preco").value_or(0.0);
+    product.vlr_preco = optRealFromText(row, "vlr_preco").value_or(0.0);
     return product;
 }
 
 MarkeplaceProdLocal MarkeplaceProdLocal::fromJson(const ordered_json &row)
 {
     MarkeplaceProdLocal link;
-    link.id = text(row, "id");
-    link.api = text(row, "api");
-    link.idProduto = text(row, "id_produto");
-    link.descricao = text(row, "descricao");
-    link.codProd = text(row, "cod_prod");
-    link.idCategoria = text(row, "id_categoria");
-    link.categoriaDescricao = text(row, "categoria_descricao");
-    link.percAcrescimo = text(row, "perc_acrescimo");
-    link.vlrPrecoMarket = text(row, "vlr_preco_market");
-    link.peso = text(row, "peso");
-    link.ean = text(row, "ean");
+    link.id = optText(row, "id");
+    link.api = optText(row, "api");
+    link.idProduto = optText(row, "id_produto");
+    link.descricao = optText(row, "descricao");
+    link.codProd = optText(row, "cod_prod");
+    link.idCategoria = optText(row, "id_categoria");
+    link.categoriaDescricao = optText(row, "categoria_descricao");
+    link.percAcrescimo = optText(row, "perc_acrescimo");
+    link.vlrPrecoMarket = optText(row, "vlr_preco_market");
+    link.peso = optText(row, "peso");
+    link.ean = optText(row, "ean");
     return link;
 }
 
@@ -50,17 +52,17 @@ ordered_json MarkeplaceProdLocal::toJson() const
 Printers Printers::fromJson(const ordered_json &row)
 {
     Printers printer;
-    printer.DESCRICAO = text(row, "DESCRICAO");
-    printer.PORTA_IMPRESSAO = text(row, "PORTA_IMPRESSAO");
+    printer.DESCRICAO = optText(row, "DESCRICAO");
+    printer.PORTA_IMPRESSAO = optText(row, "PORTA_IMPRESSAO");
     return printer;
 }
 
 Brands Brands::fromJson(const ordered_json &row)
 {
     Brands brand;
-    brand.COD_BANDEIRAS = text(row, "COD_BANDEIRAS");
-    brand.BANDEIRA = text(row, "BANDEIRA");
-    brand.FLG_TIPO = text(row, "FLG_TIPO");
+    brand.COD_BANDEIRAS = optText(row, "COD_BANDEIRAS");
+    brand.BANDEIRA = optText(row, "BANDEIRA");
+    brand.FLG_TIPO = optText(row, "FLG_TIPO");
     return brand;
 }
 

@@ -2,12 +2,14 @@
 // The local server's reference data: its products, the links between iFood items and
 // local products, its printers and its card brands.
 
-#include "core/records/localrowfields.h"
 
 #include <QString>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace zelmo {
+
+using ordered_json = nlohmann::ordered_json;
 
 // One product of the point-of-sale catalog.
 struct LocalProducts {
@@ -15,7 +17,7 @@ struct LocalProducts {
     QString flg_unidade_venda;   // "UN" for pieces; anything else is sold by weight
     double vlr_preco = 0;
 
-    // Throws LocalRowError when "vlr_preco" is not a decimal number.
+    // Throws jsonfield::JsonFieldError when "vlr_preco" is not a decimal number.
     static LocalProducts fromJson(const ordered_json &row);
     bool operator==(const LocalProducts &) const = default;
 };

@@ -1,12 +1,13 @@
-#include "core/records/ifoodfields.h"
+#include "core/records/jsonfields.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
-namespace zelmo::fields {
+namespace zelmo::jsonfield {
 
 namespace {
 
-QString typeName(const ordered_json &value)
+QString kindName(const ordered_json &value)
 {
     switch (value.type()) {
     case ordered_json::value_t::null: return QStringLiteral("nulo");
@@ -21,15 +22,34 @@ QString typeName(const ordered_json &value)
     }
 }
 
-[[noreturn]] void wrongType(const char *key, const QString &expected, const ordered_json &got)
+[[noreturn]] void wrongKind(const char *key, const QString &expected, const ordered_json &got)
 {
-    throw FieldError(QStringLiteral("\"%1\" deveria ser %2, mas é %3")
-                         .arg(QString::fromUtf8(key), expected, typeName(got)));
+    throw JsonFieldError(QStringLiteral("\"%1\" deveria ser %2, mas é %3").arg(QString::fromUtf8(key), expected, kindName(got)));
+}
+
+[[noreturn]] void missing(const char *path, const char *what = "ausente")
+{
+    throw JsonFieldError(QStringLiteral("\"%1\" %2").arg(QString::fromUtf8(path), QString::fromUtf8(what)));
+}
+
+// A finite decimal number written as text: optional sign, digits, optional fraction and
+// exponent, blanks around allowed.
+std::optional<double> decimalText(const std::string &utf8)
+{
+    static const QRegularExpression decimal(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$)"));
+    const QString text = QString::fromStdString(utf8);
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 } // namespace
 
-FieldError::FieldError(const QString &message)
+JsonFieldError::JsonFieldError(const QString &message)
     : std::runtime_error(message.toStdString())
 {
 }
@@ -37,7 +57,8 @@ FieldError::FieldError(const QString &message)
 const ordered_json *value(const ordered_json &parent, const char *key)
 {
     if (!parent.is_object())
-        return nullptr;
+        throw JsonFieldError(QStringLiteral("o registro com \"%1\" deveria ser um objeto, mas é %2")
+                                 .arg(QString::fromUtf8(key), kindName(parent)));
     const auto it = parent.find(key);
     if (it == parent.end() || it->is_null())
         return nullptr;
@@ -48,7 +69,7 @@ const ordered_json *object(const ordered_json &parent, const char *key)
 {
     const ordered_json *found = value(parent, key);
     if (found && !found->is_object())
-        wrongType(key, QStringLiteral("um objeto"), *found);
+        wrongKind(key, QStringLiteral("um objeto"), *found);
     return found;
 }
 
@@ -58,7 +79,7 @@ std::optional<QString> optText(const ordered_json &parent, const char *key)
     if (!found)
         return std::nullopt;
     if (!found->is_string())
-        wrongType(key, QStringLiteral("um texto"), *found);
+        wrongKind(key, QStringLiteral("um texto"), *found);
     QString read = QString::fromStdString(found->get_ref<const std::string &>());
     if (read.isNull())
         read = QStringLiteral("");
@@ -70,13 +91,23 @@ QString text(const ordered_json &parent, const char *key, const QString &fallbac
     return optText(parent, key).value_or(fallback);
 }
 
+bool flag(const ordered_json &parent, const char *key, bool fallback)
+{
+    const ordered_json *found = value(parent, key);
+    if (!found)
+        return fallback;
+    if (!found->is_boolean())
+        wrongKind(key, QStringLiteral("um valor lógico"), *found);
+    return found->get<bool>();
+}
+
 std::optional<double> optNumber(const ordered_json &parent, const char *key)
 {
     const ordered_json *found = value(parent, key);
     if (!found)
         return std::nullopt;
     if (!found->is_number())
-        wrongType(key, QStringLiteral("um número"), *found);
+        wrongKind(key, QStringLiteral("um número"), *found);
     return found->get<double>();
 }
 
@@ -84,7 +115,7 @@ double requiredNumber(const ordered_json &parent, const char *key, const char *p
 {
     const std::optional<double> number = optNumber(parent, key);
     if (!number)
-        throw FieldError(QStringLiteral("\"%1\" ausente").arg(QString::fromUtf8(path)));
+        missing(path);
     return *number;
 }
 
@@ -100,14 +131,14 @@ std::optional<int> optInteger(const ordered_json &parent, const char *key)
         if (std::isfinite(number) && std::floor(number) == number)
             return int(number);
     }
-    wrongType(key, QStringLiteral("um número inteiro"), *found);
+    wrongKind(key, QStringLiteral("um número inteiro"), *found);
 }
 
 int requiredInteger(const ordered_json &parent, const char *key, const char *path)
 {
     const std::optional<int> number = optInteger(parent, key);
     if (!number)
-        throw FieldError(QStringLiteral("\"%1\" ausente").arg(QString::fromUtf8(path)));
+        missing(path);
     return *number;
 }
 
@@ -119,10 +150,17 @@ std::optional<double> realFromText(const ordered_json *value)
         return value->get<double>();
     if (!value->is_string())
         return std::nullopt;
-    bool ok = false;
-    const double number = QString::fromStdString(value->get<std::string>()).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
+    return decimalText(value->get_ref<const std::string &>());
+}
+
+std::optional<double> optRealFromText(const ordered_json &parent, const char *key)
+{
+    const ordered_json *found = value(parent, key);
+    if (!found)
         return std::nullopt;
+    const std::optional<double> number = realFromText(found);
+    if (!number)
+        wrongKind(key, QStringLiteral("um número ou um texto numérico"), *found);
     return number;
 }
 
@@ -130,7 +168,7 @@ double requiredRealFromText(const ordered_json &parent, const char *key, const c
 {
     const std::optional<double> number = realFromText(value(parent, key));
     if (!number)
-        throw FieldError(QStringLiteral("\"%1\" ausente ou não numérico").arg(QString::fromUtf8(path)));
+        missing(path, "ausente ou não numérico");
     return *number;
 }
 
@@ -140,27 +178,27 @@ const ordered_json *firstObject(const ordered_json &parent, const char *key)
     if (!list)
         return nullptr;
     if (!list->is_array())
-        wrongType(key, QStringLiteral("uma lista"), *list);
+        wrongKind(key, QStringLiteral("uma lista"), *list);
     if (list->empty())
         return nullptr;
     const ordered_json &first = list->front();
     if (!first.is_object())
-        throw FieldError(QStringLiteral("o primeiro elemento de \"%1\" deveria ser um objeto, mas é %2")
-                             .arg(QString::fromUtf8(key), typeName(first)));
+        throw JsonFieldError(QStringLiteral("o primeiro elemento de \"%1\" deveria ser um objeto, mas é %2")
+                                 .arg(QString::fromUtf8(key), kindName(first)));
     return &first;
 }
 
 const ordered_json &asObject(const ordered_json &document, const char *what)
 {
     if (!document.is_object())
-        throw FieldError(QStringLiteral("%1 deveria ser um objeto, mas é %2").arg(QString::fromUtf8(what), typeName(document)));
+        throw JsonFieldError(QStringLiteral("%1 deveria ser um objeto, mas é %2").arg(QString::fromUtf8(what), kindName(document)));
     return document;
 }
 
 const ordered_json &asArray(const ordered_json &document, const char *what)
 {
     if (!document.is_array())
-        throw FieldError(QStringLiteral("%1 deveria ser uma lista, mas é %2").arg(QString::fromUtf8(what), typeName(document)));
+        throw JsonFieldError(QStringLiteral("%1 deveria ser uma lista, mas é %2").arg(QString::fromUtf8(what), kindName(document)));
     return document;
 }
 
@@ -168,22 +206,13 @@ ordered_json parseUtf8(const QByteArray &body)
 {
     ordered_json parsed = ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
     if (parsed.is_discarded())
-        throw FieldError(QStringLiteral("resposta não é JSON"));
+        throw JsonFieldError(QStringLiteral("resposta não é JSON"));
     return parsed;
 }
 
 ordered_json parse(const QString &body)
 {
     return parseUtf8(body.toUtf8());
-}
-
-bool isHeaderSafe(const QString &value)
-{
-    for (const QChar c : value) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    }
-    return true;
 }
 
 ordered_json textOrNull(const QString &value)
@@ -198,4 +227,4 @@ ordered_json textOrNull(const std::optional<QString> &value)
     return value ? textOrNull(*value) : ordered_json(nullptr);
 }
 
-} // namespace zelmo::fields
+} // namespace zelmo::jsonfield

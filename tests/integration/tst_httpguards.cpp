@@ -1,0 +1,203 @@
+// The HTTP core's guards against recording loopback servers: redirects are answers, not
+// detours; a request without a deadline of its own still ends; a value that cannot be one
+// path segment is never sent.
+
+#include "core/context.h"
+#include "core/http.h"
+#include "ifood/orderactions.h"
+#include "support/recordingserver.h"
+
+#include <QCoro/QCoroTask>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace zelmo;
+using zelmo::test::RecordingServer;
+
+namespace {
+
+HttpAnswer run(Http &http, HttpRequest request)
+{
+    return QCoro::waitFor(http.send(std::move(request)));
+}
+
+net::ServerResponse redirectTo(int status, const QString &location)
+{
+    net::ServerResponse response = RecordingServer::text("movido", status);
+    response.headers.append({"Location", location.toUtf8()});
+    return response;
+}
+
+// Accepts every connection, reads what comes and never answers: a half-open peer.
+class SilentServer : public QTcpServer {
+public:
+    SilentServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+};
+
+} // namespace
+
+class HttpGuardsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A 3xx is what the caller gets: nothing reaches the address it names, so neither the
+    // credentials nor a write's body travel there, and a POST is never replayed as a GET.
+    void redirectsAreNotFollowed_data()
+    {
+        QTest::addColumn<HttpMethod>("method");
+        QTest::addColumn<int>("status");
+        QTest::newRow("GET 301") << HttpMethod::Get << 301;
+        QTest::newRow("GET 302") << HttpMethod::Get << 302;
+        QTest::newRow("POST 302 (would become a GET)") << HttpMethod::Post << 302;
+        QTest::newRow("POST 303") << HttpMethod::Post << 303;
+        QTest::newRow("POST 307 (would resend the body)") << HttpMethod::Post << 307;
+        QTest::newRow("PATCH 308") << HttpMethod::Patch << 308;
+    }
+    void redirectsAreNotFollowed()
+    {
+        QFETCH(HttpMethod, method);
+        QFETCH(int, status);
+        RecordingServer elsewhere;
+        RecordingServer server;
+        server.setDefault(redirectTo(status, elsewhere.baseUrl() + "/captura"));
+        Http http;
+        HttpRequest request = HttpRequest::make(method, server.baseUrl() + "/func_PostMarketplaceConfig/T");
+        request.header("authorization", "Basic a3g6czNuaGE=").onTransportError("Erro: ");
+        if (method != HttpMethod::Get)
+            request.json(nlohmann::ordered_json::array({{{"api", "ifood"}}}));
+        const HttpAnswer answer = run(http, request);
+
+        QCOMPARE(answer.status, status);
+        QVERIFY(!answer.substitute);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.last().header("authorization"), QByteArray("Basic a3g6czNuaGE="));
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    // An operation takes its failure branch on a redirect, even when the address it names
+    // would have accepted the action (before, the bearer token went there and the answer
+    // counted as iFood's).
+    void operationFailsOnARedirect()
+    {
+        RecordingServer elsewhere(RecordingServer::Scheme::Https);
+        elsewhere.setDefault(RecordingServer::json("", 202));
+        RecordingServer ifood(RecordingServer::Scheme::Https);
+        ifood.setDefault(redirectTo(307, elsewhere.baseUrl() + "/order/v1.0/orders/o-1/confirm"));
+        AppState state;
+        state.ifoodApiHost = ifood.hostPort();
+        state.ifoodAccessToken = QStringLiteral("token-atual");
+        Http http;
+        QVERIFY(http.addTrustedCaFile(ifood.caFile()));
+        QVERIFY(http.addTrustedCaFile(elsewhere.caFile()));
+        Context ctx{state, http};
+
+        QVERIFY(!QCoro::waitFor(confirmOrderAction(ctx, QStringLiteral("o-1"))));
+        QCOMPARE(ifood.requests().size(), 1);
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    // A request its operation gives no time-out ends after the backstop as a transport
+    // failure; one with its own deadline keeps its own substitute.
+    void silentPeerEndsAtTheBackstop_data()
+    {
+        QTest::addColumn<std::optional<int>>("ownDeadlineMs");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("bodyStart");
+        QTest::newRow("no time-out: the backstop, a transport failure") << std::optional<int>() << 500 << "Erro: sem resposta";
+        QTest::newRow("own time-out: the caller's substitute") << std::optional<int>(10000) << 408 << "timeout";
+    }
+    void silentPeerEndsAtTheBackstop()
+    {
+        QFETCH(std::optional<int>, ownDeadlineMs);
+        QFETCH(int, status);
+        QFETCH(QString, bodyStart);
+        SilentServer silent;
+        QVERIFY(silent.isListening());
+        Http http;
+        http.setTimeScale(0.002);   // the 60 s backstop becomes 120 ms
+        HttpRequest request = HttpRequest::post(silent.baseUrl() + "/order/v1.0/events:polling");
+        request.text(QStringLiteral("x")).onTransportError(QStringLiteral("Erro: "));
+        if (ownDeadlineMs)
+            request.withTimeout(std::chrono::milliseconds(*ownDeadlineMs), QStringLiteral("timeout"));
+        const HttpAnswer answer = run(http, request);
+        QCOMPARE(answer.status, status);
+        QVERIFY(answer.substitute);
+        QVERIFY2(answer.body.startsWith(bodyStart), qPrintable(answer.body));
+    }
+
+    // "", "." and ".." cannot be one segment: the URL layer would drop them or climb a
+    // level ("/orders/../confirm" is "/confirm"); it drops ".a" too. Such a request never
+    // leaves; values that only look alike are sent as they are.
+    void segmentValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<std::optional<QByteArray>>("arrivesAs");   // nothing: refused
+        QTest::newRow("empty") << "" << std::optional<QByteArray>();
+        QTest::newRow("dot") << "." << std::optional<QByteArray>();
+        QTest::newRow("dot dot") << ".." << std::optional<QByteArray>();
+        QTest::newRow("dot first (dropped by the URL layer too)") << ".a" << std::optional<QByteArray>();
+        QTest::newRow("three dots") << "..." << std::optional<QByteArray>("/orders/.../confirm");
+        QTest::newRow("two dots and more") << "..a" << std::optional<QByteArray>("/orders/..a/confirm");
+        QTest::newRow("dots with a slash") << "../x" << std::optional<QByteArray>("/orders/..%2Fx/confirm");
+        QTest::newRow("dot last") << "a." << std::optional<QByteArray>("/orders/a./confirm");
+        QTest::newRow("dot inside") << "a.b" << std::optional<QByteArray>("/orders/a.b/confirm");
+        QTest::newRow("encoded dots stay text") << "%2E%2E" << std::optional<QByteArray>("/orders/%252E%252E/confirm");
+        QTest::newRow("blank") << " " << std::optional<QByteArray>("/orders/%20/confirm");
+    }
+    void segmentValues()
+    {
+        QFETCH(QString, value);
+        QFETCH(std::optional<QByteArray>, arrivesAs);
+        RecordingServer server;
+        Http http;
+        const QString url = server.baseUrl() + "/orders/" + encodePathSegment(value) + "/confirm";
+        const HttpAnswer answer = run(http, HttpRequest::post(url).header("authorization", "Bearer t").onTransportError("Erro: "));
+        if (!arrivesAs) {
+            QVERIFY(server.requests().isEmpty());
+            QCOMPARE(answer.status, 500);
+            QVERIFY(answer.substitute);
+            QVERIFY2(answer.body.startsWith("Erro: "), qPrintable(answer.body));
+            return;
+        }
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.last().path, *arrivesAs);
+    }
+
+    // The operation fails as on a transport error, and nothing is sent.
+    void operationRefusesADotSegment()
+    {
+        RecordingServer ifood(RecordingServer::Scheme::Https);
+        ifood.setDefault(RecordingServer::json("", 202));
+        AppState state;
+        state.ifoodApiHost = ifood.hostPort();
+        state.ifoodAccessToken = QStringLiteral("token-atual");
+        Http http;
+        QVERIFY(http.addTrustedCaFile(ifood.caFile()));
+        Context ctx{state, http};
+        QVERIFY(!QCoro::waitFor(confirmOrderAction(ctx, QStringLiteral(".."))));
+        QVERIFY(ifood.requests().isEmpty());
+        // The same server accepts a real id: the refusal was the value's.
+        QVERIFY(QCoro::waitFor(confirmOrderAction(ctx, QStringLiteral("o-1"))));
+        QCOMPARE(ifood.requests().size(), 1);
+    }
+
+    // A value placed inside a segment (a quoted filter value) may be empty or dots.
+    void withinASegmentNothingIsRefused()
+    {
+        QCOMPARE(encodeWithinSegment(QString()), QString());
+        QCOMPARE(encodeWithinSegment(".."), QString(".."));
+        QCOMPARE(encodeWithinSegment("a/b"), QString("a%2Fb"));
+    }
+};
+
+QTEST_GUILESS_MAIN(HttpGuardsTest)
+#include "tst_httpguards.moc"
