@@ -1,17 +1,32 @@
 // Fault campaign: the real polling loop (countdown, poll, intake, acknowledgment, list
-// reload) against the in-process sandbox, with a seeded random schedule of faults while
-// orders keep coming in: local-server 500s, time-outs and connections dropped before or
-// after the write was done; iFood 401s, 5xx, time-outs and dropped connections on the
-// poll, the order details and the acknowledgment; expired tokens; unreadable bodies;
-// customer cancellations. Once the orders are placed the faults stop, the loop runs until
-// iFood has nothing pending, and iFood's orders are compared with the local tables.
+// reload) and the real order flows against the in-process sandbox, with a seeded random
+// schedule of faults while orders keep coming in. After every poll the staff press each
+// order's next button once (accept, start preparation, invoice, ready / dispatch), as the
+// tabs show it, and press again after a failure; dispatched and ready orders are handed
+// over and iFood concludes them. The faults hit the intake (local-server 500s, time-outs
+// and connections dropped before or after the write; iFood 401s, 5xx, time-outs and
+// dropped connections on the poll, the order details and the acknowledgment; expired
+// tokens; unreadable bodies; customer cancellations) and the flows (the kitchen ticket,
+// the lines and links, the status and document writes, the prints, the sale cart and its
+// status queries; iFood's confirm, start, ready and dispatch). Once the orders are placed
+// the faults stop and the loop and the staff go on until every order is concluded or
+// cancelled (or the staff's budget of presses ran out); then iFood's orders are compared
+// with the local tables.
 //
-//   faultcampaign [--seed N] [--orders N] [--faults N] [--time-scale S]
+//   faultcampaign [--seed N] [--orders N] [--faults N] [--time-scale S] [--presses N] [--verbose]
 //
 // Prints one line: orders, faults, lost, duplicated (rows, kitchen tickets, NF-e
-// submissions per order), unacknowledged-but-written, crashes. Exits 1 when an order was
-// lost or duplicated.
+// submissions per order), unacknowledged-but-written, stuck, short tickets and carts,
+// crashes. Exits 1 when an order was lost or duplicated, or reached the kitchen or the
+// cash desk short of lines.
 
+#include "campaign/faultschedule.h"
+#include "campaign/staffdesk.h"
+#include "campaign/verdict.h"
+#include "localserver/marketplaceconfig.h"
+#include "localserver/marketplaceprodutolocal.h"
+#include "localserver/referencelists.h"
+#include "localserver/serienfe.h"
 #include "support/sandboxshop.h"
 #include "workflow/orderpolling.h"
 
@@ -21,10 +36,11 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QMap>
 #include <cstdio>
-#include <random>
 
 using namespace zelmo;
+using namespace zelmo::campaign;
 using namespace zelmo::sandbox;
 using namespace zelmo::test;
 
@@ -35,175 +51,9 @@ struct Settings {
     int orders = 120;
     int faults = 240;
     double timeScale = 0.1;
+    int presses = 12;   // presses per order before the staff give up on it
+    bool verbose = false;
 };
-
-const QString local = QStringLiteral("/datasnap/rest/TZelmoFood");
-
-class Schedule {
-public:
-    Schedule(Sandbox &sandbox, const Settings &settings)
-        : m_sandbox(sandbox)
-        , m_settings(settings)
-        , m_random(settings.seed)
-    {
-    }
-
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
-    bool chance(int percent) { return between(0, 99) < percent; }
-
-    // One fault of the catalogue, at random; false when it could not be placed (nothing to
-    // cancel yet).
-    bool injectOne(const QStringList &placed)
-    {
-        const int deadlineMs = int(10000 * m_settings.timeScale);
-        const int late = deadlineMs + 400 + between(0, deadlineMs / 2);
-        static const QStringList localWrites = {
-            local + "/func_PostMarketplacePedidos/", local + "/func_PostMarketplacePedidosPgto",
-            local + "/func_PostMarketplacePedidosItens", local + "/func_PostMarketplaceProdutos",
-            local + "/func_GetMarketplacePedidos/", local + "/savelogapi"};
-        static const QStringList ifoodPaths = {"/order/v1.0/events:polling", "/order/v1.0/orders/",
-                                               "/order/v1.0/events/acknowledgment"};
-        Fault fault;
-        fault.count = between(1, 3);
-        switch (between(0, 11)) {
-        case 0:
-        case 1:
-            fault.service = "local";
-            fault.pathPrefix = localWrites.at(between(0, int(localWrites.size()) - 1));
-            fault.status = 500;
-            break;
-        case 2:   // the write is done, the answer comes after the deadline
-            fault.service = "local";
-            fault.pathPrefix = localWrites.at(between(0, 3));
-            fault.delayMs = late;
-            fault.count = 1;
-            break;
-        case 3:   // dropped before the write (Qt resends twice: drop them all)
-            fault.service = "local";
-            fault.pathPrefix = localWrites.at(between(0, 4));
-            fault.drop = true;
-            fault.count = 3;
-            break;
-        case 4:   // the write is done, then the connection drops (resent: written again)
-            fault.service = "local";
-            fault.pathPrefix = localWrites.at(between(0, 3));
-            fault.dropAfterWork = true;
-            break;
-        case 5:
-            fault.service = "ifood";
-            fault.pathPrefix = ifoodPaths.at(between(0, 2));
-            fault.status = 401;
-            break;
-        case 6:
-            fault.service = "ifood";
-            fault.pathPrefix = ifoodPaths.at(between(0, 2));
-            fault.status = QList<int>{500, 502, 503}.at(between(0, 2));
-            break;
-        case 7:
-            fault.service = "ifood";
-            fault.pathPrefix = ifoodPaths.at(between(0, 2));
-            fault.delayMs = late;
-            fault.count = 1;
-            break;
-        case 8:
-            fault.service = "ifood";
-            fault.pathPrefix = ifoodPaths.at(between(0, 2));
-            fault.drop = true;
-            fault.count = 3;
-            break;
-        case 9:   // unreadable bodies
-            if (chance(50)) {
-                fault.service = "ifood";
-                fault.pathPrefix = ifoodPaths.at(between(0, 1));
-                fault.status = 200;
-                fault.body = "{\"id\": \"corte";
-            } else {
-                fault.service = "local";
-                fault.pathPrefix = localWrites.at(between(0, 3));
-                fault.status = 200;
-                fault.body = "<html>Service Unavailable</html>";
-            }
-            fault.hasBody = true;
-            break;
-        case 10:
-            m_sandbox.ifood.expireTokens();
-            ++m_other;
-            return true;
-        default: {
-            if (placed.isEmpty())
-                return false;
-            const QString id = placed.at(between(0, int(placed.size()) - 1));
-            const QString refused = m_sandbox.cancelOrder(id, chance(50) ? "CONSUMER" : "CONSUMER_VIA_OPERATION");
-            if (!refused.isEmpty())
-                return false;
-            ++m_other;
-            return true;
-        }
-        }
-        m_sandbox.faults.add(fault);
-        return true;
-    }
-
-    // Faults that took effect: requests answered by a fault, expired tokens, cancellations.
-    int faultsSoFar() const { return m_sandbox.faults.faultsHit() + m_other; }
-
-private:
-    Sandbox &m_sandbox;
-    const Settings &m_settings;
-    std::mt19937 m_random;
-    int m_other = 0;
-};
-
-struct Verdict {
-    int orders = 0;
-    int lost = 0;
-    int duplicatedRows = 0;
-    int duplicatedTickets = 0;
-    int duplicatedNfe = 0;
-    int unacknowledgedButWritten = 0;
-    int wrongStatus = 0;
-    int duplicated() const { return duplicatedRows + duplicatedTickets + duplicatedNfe; }
-};
-
-Verdict compare(Sandbox &sandbox)
-{
-    Verdict verdict;
-    QSet<QString> pendingOrders;
-    for (const IfoodEvent &event : sandbox.ifood.events)
-        if (!event.acknowledged)
-            pendingOrders.insert(event.orderId);
-    for (const IfoodOrder &order : sandbox.ifood.orders) {
-        ++verdict.orders;
-        const QString id = order.id();
-        int expectedLines = 0;
-        for (const Json &item : order.details["items"])
-            expectedLines += 1 + int(item.value("options", Json::array()).size());
-        int rows = 0, lines = 0, payments = 0, tickets = 0, nfe = 0;
-        QString status;
-        for (const Json &row : sandbox.local.orders.rows())
-            if (textAt(row, "order_id") == id) {
-                ++rows;
-                status = textAt(row, "order_status");
-            }
-        for (const Json &row : sandbox.local.items.rows())
-            lines += textAt(row, "order_id") == id ? 1 : 0;
-        for (const Json &row : sandbox.local.payments.rows())
-            payments += textAt(row, "order_id") == id ? 1 : 0;
-        for (const Json &ticket : sandbox.local.tickets)
-            tickets += textAt(ticket, "ORDER_ID") == id ? 1 : 0;
-        for (const Json &record : sandbox.local.nfeRecords.rows())
-            nfe += QString::fromUtf8(dumpJson(record)).contains(id) ? 1 : 0;
-
-        const bool whole = rows == 1 && lines == expectedLines && payments == 1;
-        verdict.lost += (rows == 0 || lines < expectedLines || payments == 0) ? 1 : 0;
-        verdict.duplicatedRows += (rows > 1 || lines > expectedLines || payments > 1) ? 1 : 0;
-        verdict.duplicatedTickets += tickets > 1 ? 1 : 0;
-        verdict.duplicatedNfe += nfe > 1 ? 1 : 0;
-        verdict.unacknowledgedButWritten += (whole && pendingOrders.contains(id)) ? 1 : 0;
-        verdict.wrongStatus += (rows > 0 && status != order.status) ? 1 : 0;
-    }
-    return verdict;
-}
 
 bool nothingPending(const Sandbox &sandbox)
 {
@@ -211,7 +61,80 @@ bool nothingPending(const Sandbox &sandbox)
                         [](const IfoodEvent &e) { return !e.acknowledged; });
 }
 
-QCoro::Task<int> campaign(const Settings &settings)
+QStringList openOrders(const Sandbox &sandbox)
+{
+    QStringList open;
+    for (const IfoodOrder &order : sandbox.ifood.orders)
+        if (!order.finished())
+            open << order.id();
+    return open;
+}
+
+// Every menu line linked to a local product with its price, as staff do in the link editor
+// before they take orders (a line with a price and no product code stops its order).
+QCoro::Task<bool> linkTheMenu(Context &ctx, const Sandbox &sandbox)
+{
+    QSet<QString> linked;
+    for (const Json &row : sandbox.local.links.rows())
+        if (textAt(row, "cod_prod") != QLatin1String("0") && !textAt(row, "cod_prod").isEmpty())
+            linked.insert(textAt(row, "id_produto"));
+    QList<Json> lines;
+    for (const auto &[catalogId, categories] : sandbox.ifood.categories.items())
+        for (const Json &category : categories)
+            for (const Json &item : category["items"]) {
+                lines << item;
+                for (const Json &group : item.value("optionGroups", Json::array()))
+                    for (const Json &option : group["options"])
+                        lines << option;
+            }
+    for (const Json &line : lines) {
+        const QString id = textAt(line, "id");
+        const double price = line["price"]["value"].get<double>();
+        // A free line stays unlinked as a whole: it is left off the ticket and the cart.
+        if (linked.contains(id) || price == 0.0)
+            continue;
+        linked.insert(id);
+        // Items (they carry option groups) and options each take a product of their kind.
+        const QString code = line.contains("optionGroups") ? QStringLiteral("1004") : QStringLiteral("3003");
+        const std::optional<double> sentPrice = price;
+        const bool written = co_await postMarketplaceProdutoLocal(ctx, id, textAt(line, "name"), code, sentPrice);
+        if (!written)
+            co_return false;
+    }
+    const bool reloaded = co_await getMarketplaceProd(ctx);
+    co_return reloaded;
+}
+
+// The reference data the flows read (products, brands, printers, the operation type and
+// brand of the marketplace configuration, the NF-e series) and the logged-in operator.
+QCoro::Task<QString> openTheShop(Context &ctx)
+{
+    const bool products = co_await getLocalProducts(ctx);
+    const bool brands = co_await getBrands(ctx);
+    const bool printers = co_await getPrinters(ctx);
+    const bool config = co_await GetMarketPlaceConfig::getMarketplaceConfig(ctx);
+    co_await getSerieNFE(ctx);
+    if (!products || !brands || !printers || !config || ctx.state.serieNFE.isEmpty())
+        co_return QStringLiteral("reference data not loaded");
+    ctx.state.operatorCode = QStringLiteral("1");
+    ctx.state.operatorPassword = QStringLiteral("1234");
+    ctx.state.selectedPrinterName = QStringLiteral("Cozinha");
+    ctx.state.selectedPrinterPort = QStringLiteral("USB001");
+    ctx.state.autoPrintEspelho = true;
+    ctx.state.autoPrintOrdemProducao = true;
+    co_return QString();
+}
+
+void printWarnings(const QStringList &warnings)
+{
+    QMap<QString, int> counts;
+    for (const QString &warning : warnings)
+        ++counts[warning];
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        std::fprintf(stderr, "  %4d x %s\n", it.value(), qPrintable(it.key()));
+}
+
+QCoro::Task<int> runCampaign(const Settings &settings)
 {
     SandboxShop shop(true);
     QString error;
@@ -223,11 +146,20 @@ QCoro::Task<int> campaign(const Settings &settings)
     for (IfoodEvent &event : sandbox.ifood.events)
         event.acknowledged = true;   // the demo data's history is not part of the run
     shop.http.setTimeScale(settings.timeScale);
+    const bool menuLinked = co_await linkTheMenu(shop.ctx, sandbox);
+    QString closed = QStringLiteral("menu not linked");
+    if (menuLinked)
+        closed = co_await openTheShop(shop.ctx);
+    if (!closed.isEmpty()) {
+        std::fprintf(stderr, "shop: %s\n", qPrintable(closed));
+        co_return 2;
+    }
 
     QElapsedTimer clock;
     clock.start();
-    Schedule schedule(sandbox, settings);
+    FaultSchedule schedule(sandbox, settings.seed, settings.timeScale);
     OrderPolling loop(shop.ctx);
+    StaffDesk staff(shop.ctx, loop.tabHooks([](OrderTab) {}), settings.presses);
     loop.init();
 
     QStringList placed;
@@ -239,32 +171,57 @@ QCoro::Task<int> campaign(const Settings &settings)
         for (int i = 0; i < newOrders; ++i) {
             Json recipe = Json::object();
             recipe["items"] = schedule.between(1, 4);
-            placed << textAt(sandbox.placeOrder(OrderRecipe::fromJson(recipe, &error)), "orderId");
+            const QString id = textAt(sandbox.placeOrder(OrderRecipe::fromJson(recipe, &error)), "orderId");
+            OrderPlan plan;
+            plan.operationType = schedule.chance(35) ? QStringLiteral("V") : QStringLiteral("C");
+            plan.startOnAccept = schedule.chance(50);
+            staff.plan(id, plan);
+            placed << id;
         }
         const int faultsLeft = settings.faults - schedule.faultsSoFar();
         const int batch = std::max(2, faultsLeft / std::max(1, (settings.orders - int(placed.size())) / 4 + 1));
+        const QStringList open = openOrders(sandbox);
         for (int i = 0; i < batch; ++i)
-            schedule.injectOne(placed);
+            schedule.injectOne(placed, open);
         co_await qCoro(&loop, &OrderPolling::pollFinished);
+        co_await staff.round(sandbox);
         ++polls;
-        if (polls > 400)
+        if (polls > 600)
             break;
     }
     sandbox.faults.clear();
-    for (int drain = 0; drain < 6 && !(drain >= 2 && nothingPending(sandbox)); ++drain) {
+    // Without faults every order reaches its end within a few polls; two more polls let the
+    // last events land in the local tables.
+    for (int drain = 0, settled = 0; drain < 80 && settled < 2; ++drain) {
         co_await qCoro(&loop, &OrderPolling::pollFinished);
+        co_await staff.round(sandbox);
         ++polls;
+        settled = (nothingPending(sandbox) && openOrders(sandbox).isEmpty()) ? settled + 1 : 0;
     }
     loop.dispose();
 
-    const Verdict verdict = compare(sandbox);
+    const Verdict verdict = compare(sandbox, staff);
     std::printf("orders %d, faults %d, lost %d, duplicated %d (rows %d, kitchen tickets %d, NF-e submissions %d), "
-                "unacknowledged-but-written %d, crashes 0 | seed %u, polls %d, wrong status %d, %.1f s\n",
+                "unacknowledged-but-written %d, stuck %d, short tickets %d, short carts %d, crashes 0 | concluded %d, cancelled %d, "
+                "kitchen tickets %d, NF-e submissions %d (invoiced %d, dispatched without %d), presses %d, "
+                "seed %u, polls %d, wrong status %d, %.1f s\n",
                 verdict.orders, schedule.faultsSoFar(), verdict.lost, verdict.duplicated(), verdict.duplicatedRows,
-                verdict.duplicatedTickets, verdict.duplicatedNfe, verdict.unacknowledgedButWritten, settings.seed, polls,
-                verdict.wrongStatus, double(clock.elapsed()) / 1000.0);
+                verdict.duplicatedTickets, verdict.duplicatedNfe, verdict.unacknowledgedButWritten, verdict.stuck,
+                verdict.shortTickets, verdict.shortCarts,
+                verdict.concluded, verdict.cancelled, int(sandbox.local.tickets.size()), int(sandbox.local.carts.size()),
+                verdict.invoiced, verdict.notInvoiced, staff.presses(), settings.seed, polls, verdict.wrongStatus,
+                double(clock.elapsed()) / 1000.0);
     std::fflush(stdout);
-    co_return (verdict.lost == 0 && verdict.duplicated() == 0) ? 0 : 1;
+    for (const QString &finding : verdict.findings)
+        std::fprintf(stderr, "%s\n", qPrintable(finding));
+    if (settings.verbose) {
+        std::fprintf(stderr, "warnings shown to staff:\n");
+        printWarnings(shop.dialogs.warnings);
+    }
+    // Stuck orders are reported, not failed: an order whose flow keeps failing once the
+    // faults stopped is shown on its tab for staff to see (listed above, on stderr).
+    const bool sound = verdict.lost == 0 && verdict.duplicated() == 0 && verdict.shortTickets == 0 && verdict.shortCarts == 0;
+    co_return sound ? 0 : 1;
 }
 
 } // namespace
@@ -278,13 +235,17 @@ int main(int argc, char **argv)
     parser.addOption({"orders", "Orders placed.", "N", "120"});
     parser.addOption({"faults", "Faults that must take effect.", "N", "240"});
     parser.addOption({"time-scale", "Factor on every deadline and on the countdown.", "S", "0.1"});
+    parser.addOption({"presses", "Presses per order before the staff give up on it.", "N", "12"});
+    parser.addOption({"verbose", "List the warnings the staff saw, by count."});
     parser.process(app);
     Settings settings;
     settings.seed = parser.value("seed").toUInt();
     settings.orders = parser.value("orders").toInt();
     settings.faults = parser.value("faults").toInt();
     settings.timeScale = parser.value("time-scale").toDouble();
+    settings.presses = parser.value("presses").toInt();
+    settings.verbose = parser.isSet("verbose");
     // The run's own line is the output; the loop's diagnostics stay quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false\n*.info=false"));
-    return QCoro::waitFor(campaign(settings));
+    return QCoro::waitFor(runCampaign(settings));
 }

@@ -95,6 +95,7 @@ ServerResponse LocalServer::receiveCart(const QString &terminal, const ServerReq
                                {"chk_finalizado", "F"},
                                {"vlr_total", str(textAt(order, "total_geral"))}});
     m_store.nfeQueries[str(cartId)] = 0;
+    m_store.carts.push_back(*cart);
     return writeDone();
 }
 

@@ -86,6 +86,7 @@ Json LocalStore::save() const
                 {"prints", prints},
                 {"logLines", logLines},
                 {"nfeQueries", nfeQueries},
+                {"carts", carts},
                 {"username", str(username)},
                 {"password", str(password)},
                 {"serverVersion", str(serverVersion)},
@@ -108,6 +109,7 @@ void LocalStore::restore(const Json &saved)
     prints = saved.value("prints", Json::array());
     logLines = saved.value("logLines", Json::array());
     nfeQueries = saved.value("nfeQueries", Json::object());
+    carts = saved.value("carts", Json::array());
     username = qstr(saved.value("username", str(username)));
     password = qstr(saved.value("password", str(password)));
     serverVersion = qstr(saved.value("serverVersion", str(serverVersion)));

@@ -30,6 +30,7 @@ public:
     Json prints = Json::array();     // every print job accepted
     Json logLines = Json::array();   // remote-log lines ("/savelogapi")
     Json nfeQueries = Json::object(); // cart id -> status queries answered while undecided
+    Json carts = Json::array();      // every sale cart taken (one sale each), as received
 
     QString username;        // Basic credentials of the server
     QString password;

@@ -64,6 +64,7 @@ Json Sandbox::stateView() const
           {"optionRows", optionRows},
           {"paymentRows", local.payments.rows().size()},
           {"tickets", local.tickets.size()},
+          {"carts", local.carts.size()},
           {"logLines", local.logLines.size()}}},
         {"productLinks", maskedRows(local.links, nullptr)},
         {"marketplaceConfig", maskedRows(local.config, nullptr)},
