@@ -106,6 +106,8 @@ QCoro::Task<IntakeOutcome> OrderIntake::takeIn(MarketPlaceEvents event)
             m_waitingOrders.insert(event.orderId.value_or(QString()));
         co_return IntakeOutcome{};
     }
+    if (isNewOrder)
+        m_writtenOrders.insert(event.orderId.value_or(QString()));
     const IntakeOutcome acknowledged = co_await acknowledge(event);
     co_return acknowledged;
 }

@@ -14,7 +14,10 @@
 // - an order (or event) whose creation time cannot be read, or whose id is missing, is
 //   not written: it is logged and left unacknowledged;
 // - a later event of an order whose new-order event was not taken in this poll waits for
-//   it (left unacknowledged).
+//   it (left unacknowledged);
+// - the intake tells which new orders it could not write in full (their order row may be
+//   written without all its lines) and which it wrote in full, so that the lists offer no
+//   half-written order to staff.
 
 #include "core/context.h"
 #include "core/records/ifoodevents.h"
@@ -61,6 +64,10 @@ public:
 
     QCoro::Task<IntakeOutcome> takeIn(MarketPlaceEvents event);
 
+    // New orders of this intake that were not written in full, and those that were.
+    const QSet<QString> &unfinishedOrders() const { return m_waitingOrders; }
+    const QSet<QString> &writtenOrders() const { return m_writtenOrders; }
+
 private:
     QCoro::Task<bool> writeNewOrder(MarketPlaceEvents event);
     // Registers an item or option that has no product link yet (or one without a code),
@@ -72,6 +79,7 @@ private:
     Context &m_ctx;
     IntakeDays m_days;
     QSet<QString> m_waitingOrders;   // new orders of this poll that were not taken in
+    QSet<QString> m_writtenOrders;   // new orders of this poll written in full
 };
 
 } // namespace zelmo

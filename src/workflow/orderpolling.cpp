@@ -24,6 +24,27 @@ namespace {
 Q_LOGGING_CATEGORY(lcPolling, "zelmo.polling", QtInfoMsg)
 
 const QString pollErrorPrefix = QStringLiteral("Erro ao buscar novos pedidos: ");
+
+// The new orders an intake left written only in part, until an intake writes them in full.
+void noteNewOrders(QSet<QString> &unfinished, const OrderIntake &intake)
+{
+    unfinished.unite(intake.unfinishedOrders());
+    unfinished.subtract(intake.writtenOrders());
+}
+
+// A new order whose intake was cut short (its row written, not all its lines) is neither
+// offered for acceptance nor rung until a later poll has written it in full: a ticket or a
+// sale made from it would lack lines.
+void hideUnfinished(MarketPlaceData &lists, const QSet<QString> &unfinished)
+{
+    if (unfinished.isEmpty())
+        return;
+    QList<OrderBase> accepted;
+    for (const OrderBase &order : lists.acceptedOrders)
+        if (order.order_status != QStringLiteral("PLC") || !unfinished.contains(order.order_id))
+            accepted.append(order);
+    lists.acceptedOrders = std::move(accepted);
+}
 } // namespace
 
 // What a poll works with; shared with a running poll so that the screen may go away
@@ -37,6 +58,7 @@ struct OrderPolling::Session {
     }
     UnheldDialogs dialogs;
     Context ctx;
+    QSet<QString> unfinishedOrders;   // new orders written only in part
 };
 
 OrderPolling::OrderPolling(Context &ctx, QObject *parent)
@@ -197,6 +219,7 @@ QCoro::Task<bool> OrderPolling::takeInEvents(std::shared_ptr<Session> session, Q
     const QList<MarketPlaceEvents> ordered = inCreationOrder(events);
     for (qsizetype done = 0; done < ordered.size(); ++done) {
         const IntakeOutcome outcome = co_await intake.takeIn(ordered.at(done));
+        noteNewOrders(session->unfinishedOrders, intake);
         if (!outcome.escapedError.isEmpty()) {
             const QString line = pollErrorPrefix + outcome.escapedError;
             co_await ctx.log(line);
@@ -219,6 +242,8 @@ QCoro::Task<void> OrderPolling::reloadLists(std::shared_ptr<Session> session)
     if (!ctx.state.searchDate)
         ctx.state.searchDate = day;
     const bool reloaded = co_await GetOrders::getOrdersFromLocalBase(ctx, day);
+    if (reloaded)
+        hideUnfinished(ctx.state.marketPlaceData, session->unfinishedOrders);
     if (!reloaded) {
         const QString line = QStringLiteral("Falha ao buscar os pedidos da Base Local");
         co_await ctx.log(line);
@@ -248,6 +273,7 @@ QCoro::Task<void> OrderPolling::postOrder(MarketPlaceEvents event)
     std::shared_ptr<Session> session = m_session;
     OrderIntake intake(session->ctx, IntakeDays{today(), session->ctx.state.searchDate});
     const IntakeOutcome outcome = co_await intake.takeIn(event);
+    noteNewOrders(session->unfinishedOrders, intake);
     if (!outcome.escapedError.isEmpty()) {
         const QString line = pollErrorPrefix + outcome.escapedError;
         co_await session->ctx.log(line);

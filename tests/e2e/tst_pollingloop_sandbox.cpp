@@ -1,7 +1,9 @@
 // End to end with the sandbox: the polling loop, started as the main screen starts it,
 // takes a new order in through its countdown, rings, and follows the order's later events
 // (confirm, start, dispatch, conclude; sent to iFood directly here, as staff actions would)
-// until it is "CON" at the local server; GET /state shows every row and event once.
+// until it is "CON" at the local server; GET /state shows every row and event once. An
+// order whose intake was cut short after its row was written is not offered to staff
+// until a later poll has written all its lines.
 
 #include "support/sandboxshop.h"
 #include "workflow/orderpolling.h"
@@ -26,6 +28,11 @@ class PollingLoopSandboxTest : public QObject {
     {
         QSignalSpy polls(&loop, &OrderPolling::pollFinished);
         QVERIFY(polls.wait(60000));
+    }
+
+    static bool listed(const QList<OrderBase> &orders, const QString &orderId)
+    {
+        return std::any_of(orders.begin(), orders.end(), [&](const OrderBase &order) { return order.order_id == orderId; });
     }
 
     QString localStatus(const QString &orderId)
@@ -98,6 +105,31 @@ private slots:
             if (textAt(event, "orderId") == id)
                 codes << textAt(event, "code");
         QCOMPARE(codes, QStringList({"PLC", "CFM", "PRS", "DSP", "CON"}));
+    }
+
+    // The local server takes the order row and its payment, then refuses the first line:
+    // accepting the listed order would make a kitchen ticket (or a sale) without its lines.
+    void halfWrittenOrderWaitsForItsLines()
+    {
+        OrderPolling loop(shop().ctx);
+        const QString id = shop().placeOrder(Json{{"items", 2}, {"options", 1}});
+        shop().addFault(Json{{"service", "local"}, {"status", 500}, {"count", 1},
+                             {"pathPrefix", "/datasnap/rest/TZelmoFood/func_PostMarketplacePedidosItens"}});
+        const int ringsBefore = int(shop().alarm.plays.size());
+        loop.init();
+        nextPoll(loop);
+        const SandboxShop::Rows half = shop().rowsOf(id);
+        QCOMPARE(half.orders, 1);
+        QCOMPARE(half.lines, 0);
+        QVERIFY(!listed(shop().state.marketPlaceData.acceptedOrders, id));
+        QCOMPARE(loop.newOrdersCount(), 0);
+        QCOMPARE(int(shop().alarm.plays.size()), ringsBefore);
+
+        nextPoll(loop);   // the new-order event comes back and is written in full
+        QCOMPARE(shop().rowsOf(id).lines, 4);
+        QVERIFY(listed(shop().state.marketPlaceData.acceptedOrders, id));
+        QCOMPARE(loop.newOrdersCount(), 1);
+        loop.dispose();
     }
 };
 
