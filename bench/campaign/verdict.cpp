@@ -34,6 +34,17 @@ int linkedLines(const sandbox::LocalStore &local, const QString &orderId)
     return linked;
 }
 
+// The order's stored lines whose own code and price are set: the sale cart is built from
+// the lines as stored (the kitchen ticket from the product links).
+int storedLinkedLines(const sandbox::LocalStore &local, const QString &orderId)
+{
+    int linked = 0;
+    for (const Json &row : local.items.rows())
+        if (textAt(row, "order_id") == orderId)
+            linked += (!zeroText(textAt(row, "cod_pdv")) && !zeroText(textAt(row, "vlr_preco_unitario"))) ? 1 : 0;
+    return linked;
+}
+
 struct Kept {
     int rows = 0, lines = 0, payments = 0, tickets = 0, carts = 0;
     int shortTickets = 0, shortCarts = 0;
@@ -61,10 +72,11 @@ Kept keptFor(const sandbox::LocalStore &local, const IfoodOrder &order)
             kept.shortTickets += int(ticket.value("lines", Json::array()).size()) < linked ? 1 : 0;
         }
     // A cart names its order by the order's number (display ids are never reused).
+    const int sold = storedLinkedLines(local, id);
     for (const Json &cart : local.carts)
         if (textAt(cart.value("pedido", Json::object()), "numero") == order.displayId()) {
             ++kept.carts;
-            kept.shortCarts += int(cart.value("itens", Json::array()).size()) < linked ? 1 : 0;
+            kept.shortCarts += int(cart.value("itens", Json::array()).size()) < sold ? 1 : 0;
         }
     return kept;
 }

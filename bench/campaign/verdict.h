@@ -21,7 +21,7 @@ struct Verdict {
     int duplicatedNfe = 0;
     int unacknowledgedButWritten = 0;
     int shortTickets = 0;  // a kitchen ticket without every linked line of its order
-    int shortCarts = 0;    // a sale cart without every linked line of its order
+    int shortCarts = 0;    // a sale cart without every stored line of its order that has a code and price
     int wrongStatus = 0;   // the local row's status is not iFood's
     int stuck = 0;         // neither concluded nor cancelled at iFood, or the local row lags behind
     int concluded = 0;
