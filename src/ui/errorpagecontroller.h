@@ -21,7 +21,7 @@ class ErrorPageController : public PageController {
 
 public:
     // How long the copy button says "Copiado" (and ignores clicks).
-    static constexpr std::chrono::milliseconds copyNotice{2000};
+    static constexpr std::chrono::milliseconds copyNotice{2000};   // as every copy button (ui/copynotice.h)
 
     using PageController::PageController;
 

@@ -2,7 +2,9 @@
 
 #include "core/appstate.h"
 #include "core/log.h"
+#include "core/pagenames.h"
 #include "ui/appui.h"
+#include "ui/logincontroller.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
@@ -19,6 +21,21 @@ using namespace std::chrono_literals;
 // Time for the first page, fonts and images to settle, and for a dialog's entry.
 constexpr auto settle = 1200ms;
 constexpr auto dialogEntry = 700ms;
+
+// The login as a shop sees it after a start-up: online with an update known, or offline.
+void showLogin(Context &context, bool online)
+{
+    AppState &state = context.state;
+    if (context.machineId && state.deviceId.isEmpty())
+        state.deviceId = context.machineId->read().remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    state.codigoMM = QStringLiteral("20417");
+    state.merchantName = QStringLiteral("Cantina Sabor da Vila");
+    state.serverAddress = QStringLiteral("192.168.0.10");
+    state.cloudOnline = online;
+    state.updateAvailable = online;
+    state.formatedServerAppVersion = QStringLiteral("1.0.3.6");
+    context.navigator->replaceAll(Page{pages::login, {}}, Navigator::Transition::SlideFromRight);
+}
 
 void showScene(AppUi &ui, const QString &name)
 {
@@ -37,6 +54,8 @@ void showScene(AppUi &ui, const QString &name)
                         QStringLiteral("Certifique-se de que o servidor local\n(KX Server 05) está em funcionamento e "
                                        "tente novamente. Se o problema persistir entre em contato com o nosso "
                                        "suporte técnico.")));
+    } else if (name == QLatin1String("login") || name == QLatin1String("login-offline")) {
+        showLogin(context, name == QLatin1String("login"));
     } else if (name == QLatin1String("loading")) {
         context.dialogs->openOverlay(Dialogs::Overlay::Loading);
     } else if (name == QLatin1String("registering")) {
@@ -55,6 +74,14 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
         if (!window)
             co_return;
     }
+    if (name == QLatin1String("login-offline")) {
+        // With the device panel open.
+        if (auto *login = window->findChild<LoginController *>())
+            login->toggleDeviceInfo();
+        co_await QCoro::sleepFor(dialogEntry);
+        if (!window)
+            co_return;
+    }
     const QImage shot = window->grabWindow();
     if (shot.save(file))
         consoleLine(QStringLiteral("Captura salva em ") + file);
@@ -68,7 +95,8 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
 QStringList screenshotDemos()
 {
     return {QStringLiteral("splash"),  QStringLiteral("warning"), QStringLiteral("confirm"),
-            QStringLiteral("error"),   QStringLiteral("loading"), QStringLiteral("registering")};
+            QStringLiteral("error"),   QStringLiteral("loading"), QStringLiteral("registering"),
+            QStringLiteral("login"),   QStringLiteral("login-offline")};
 }
 
 bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file)
