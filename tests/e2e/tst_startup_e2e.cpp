@@ -17,6 +17,7 @@ namespace {
 struct Program {
     QProcess process;
     QByteArray out;
+    QByteArray err;
 
     bool waitFor(const QByteArray &marker, int ms)
     {
@@ -24,10 +25,15 @@ struct Program {
         clock.start();
         while (!out.contains(marker) && clock.elapsed() < ms && process.state() != QProcess::NotRunning) {
             process.waitForReadyRead(100);
-            out += process.readAllStandardOutput();
+            readAll();
         }
-        out += process.readAllStandardOutput();
+        readAll();
         return out.contains(marker);
+    }
+    void readAll()
+    {
+        out += process.readAllStandardOutput();
+        err += process.readAllStandardError();
     }
     void stop()
     {
@@ -86,11 +92,11 @@ private slots:
         QVERIFY2(startSandbox(sandbox, {}), sandbox.out.constData());
         Program app;
         startApp(app);
-        QVERIFY2(app.waitFor("page: LoginPage\n", 90000),
-                 (app.out + app.process.readAllStandardError()).constData());
+        const bool reached = app.waitFor("page: LoginPage\n", 90000);
+        QVERIFY2(reached, (app.out + app.err).constData());
         QVERIFY(app.out.startsWith("page: SplashScreenPage\n"));
         QVERIFY(!app.out.contains("page: ErrorPage"));
-        QVERIFY(app.process.readAllStandardError().contains("Endereço de acesso: 127.0.0.1"));
+        QVERIFY2(app.err.contains("Endereço de acesso: 127.0.0.1"), app.err.constData());
     }
 };
 
