@@ -1,5 +1,7 @@
 #include "ui/copynotice.h"
 
+#include "core/ports.h"
+
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 #include <QPointer>
@@ -19,6 +21,20 @@ void endCopyNoticeLater(QObject *owner, std::function<void()> done)
         if (owner)
             done();
     }(owner, std::move(done));
+}
+
+void CopyNotice::copy(QObject *owner, Clipboard *clipboard, const QString &text, const std::function<void()> &redraw)
+{
+    if (m_shown)
+        return;
+    if (clipboard)
+        clipboard->setText(text);
+    m_shown = true;
+    redraw();
+    endCopyNoticeLater(owner, [this, redraw] {
+        m_shown = false;
+        redraw();
+    });
 }
 
 } // namespace zelmo

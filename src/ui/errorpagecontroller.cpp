@@ -3,8 +3,6 @@
 #include "core/appstate.h"
 #include "core/pagenames.h"
 #include "ui/appui.h"
-#include "ui/copynotice.h"
-
 
 namespace zelmo {
 
@@ -41,16 +39,8 @@ QString ErrorPageController::appVersionText() const
 
 void ErrorPageController::copyDeviceId()
 {
-    if (m_copied || !ui())
-        return;
-    if (context().clipboard)
-        context().clipboard->setText(state().deviceId);
-    m_copied = true;
-    emit changed();
-    endCopyNoticeLater(this, [this] {
-        m_copied = false;
-        emit changed();
-    });
+    if (ui())
+        m_copy.copy(this, context().clipboard, state().deviceId, [this] { emit changed(); });
 }
 
 void ErrorPageController::retry()

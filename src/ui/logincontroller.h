@@ -2,6 +2,7 @@
 // The login screen: the operator's login, the device information panel with its copy
 // button, the offline notice and the update entry.
 
+#include "ui/copynotice.h"
 #include "ui/pagecontroller.h"
 #include "workflow/operatorlogin.h"
 
@@ -39,7 +40,7 @@ public:
     // The newest version, formatted ("1.0.3.6").
     QString availableVersion() const;
     bool loggingIn() const { return m_login.loggingIn(); }
-    bool deviceIdCopied() const { return m_copied; }
+    bool deviceIdCopied() const { return m_copy.shown(); }
     bool showDeviceInfo() const { return m_showDeviceInfo; }
     bool passwordHidden() const { return m_passwordHidden; }
 
@@ -55,7 +56,7 @@ public:
 
 private:
     OperatorLogin m_login;
-    bool m_copied = false;
+    CopyNotice m_copy;
     bool m_showDeviceInfo = false;
     bool m_passwordHidden = true;
 };
