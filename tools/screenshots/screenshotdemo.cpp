@@ -5,9 +5,12 @@
 #include "core/pagenames.h"
 #include "ui/appui.h"
 #include "ui/logincontroller.h"
+#include "ui/updatecontroller.h"
+#include "workflow/startupsequence.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QQuickWindow>
@@ -37,6 +40,32 @@ void showLogin(Context &context, bool online)
     context.navigator->replaceAll(Page{pages::login, {}}, Navigator::Transition::SlideFromRight);
 }
 
+// A download that has reached 62 % and goes no further: the update screen mid-download.
+class HeldDownloader : public Downloader {
+public:
+    QCoro::Task<DownloadResult> download(QString, QString, std::function<void(qint64, qint64)> progress) override
+    {
+        progress(6'200'000, 10'000'000);
+        co_await QCoro::sleepFor(std::chrono::hours(1));
+        co_return DownloadResult{};
+    }
+    void cancel() override {}
+};
+
+// The update screen over the login, with the download running.
+void showUpdate(Context &context)
+{
+    static HeldDownloader held;
+    AppState &state = context.state;
+    state.appVersion = Functions::getCurrentAppVersion();
+    state.formatedServerAppVersion = QStringLiteral("1.0.3.6");
+    state.installerUrl = QStringLiteral("https://127.0.0.1:1/update/installer.exe");
+    state.installerPath = QDir::temp().filePath(QStringLiteral("zelmo-screenshot-installer.exe"));
+    context.downloader = &held;
+    context.navigator->replaceAll(Page{pages::login, {}});
+    context.navigator->push(Page{pages::update, {}});
+}
+
 void showScene(AppUi &ui, const QString &name)
 {
     Context &context = ui.context();
@@ -56,6 +85,8 @@ void showScene(AppUi &ui, const QString &name)
                                        "suporte técnico.")));
     } else if (name == QLatin1String("login") || name == QLatin1String("login-offline")) {
         showLogin(context, name == QLatin1String("login"));
+    } else if (name == QLatin1String("update")) {
+        showUpdate(context);
     } else if (name == QLatin1String("loading")) {
         context.dialogs->openOverlay(Dialogs::Overlay::Loading);
     } else if (name == QLatin1String("registering")) {
@@ -82,6 +113,13 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
         if (!window)
             co_return;
     }
+    if (name == QLatin1String("update")) {
+        if (auto *update = window->findChild<UpdateController *>())
+            update->startUpdate();
+        co_await QCoro::sleepFor(dialogEntry);
+        if (!window)
+            co_return;
+    }
     const QImage shot = window->grabWindow();
     if (shot.save(file))
         consoleLine(QStringLiteral("Captura salva em ") + file);
@@ -96,7 +134,7 @@ QStringList screenshotDemos()
 {
     return {QStringLiteral("splash"),  QStringLiteral("warning"), QStringLiteral("confirm"),
             QStringLiteral("error"),   QStringLiteral("loading"), QStringLiteral("registering"),
-            QStringLiteral("login"),   QStringLiteral("login-offline")};
+            QStringLiteral("login"),   QStringLiteral("login-offline"), QStringLiteral("update")};
 }
 
 bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file)
