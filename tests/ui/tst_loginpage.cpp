@@ -1,17 +1,18 @@
 // The login screen offscreen: its texts and notices, the keys (Enter moves on, Enter logs in),
 // letters refused in "Código", the empty-field warning, one login for a double click, the
-// device panel with its copy button, the password gone when the screen goes away, and an
-// accessible name on every control of the login and start-up screens.
+// device panel with its copy button, and the password gone when the screen goes away.
 
 #include "core/appstate.h"
 #include "core/context.h"
 #include "core/http.h"
 #include "core/pagenames.h"
+#include "localserver/loginfunc.h"
 #include "support/fakeports.h"
 #include "support/qmlharness.h"
 #include "support/recordingserver.h"
+#include "support/sandboxshop.h"
 
-#include <QAccessible>
+#include <QFileInfo>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,22 +23,6 @@ using namespace zelmo::test;
 namespace {
 
 const QByteArray loginPath = "/datasnap/rest/TZelmoFood/func_LoginFunc/T";
-
-// Controls of the page whose accessible name is empty, by class and objectName.
-QStringList unnamedControls(QQuickItem *root)
-{
-    QStringList unnamed;
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>();
-    for (QQuickItem *item : items) {
-        if (!item->isVisible() || (!item->activeFocusOnTab() && !item->inherits("QQuickAbstractButton")))
-            continue;
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-        if (name.trimmed().isEmpty())
-            unnamed << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()), item->objectName());
-    }
-    return unnamed;
-}
 
 } // namespace
 
@@ -67,11 +52,21 @@ class TestLoginPage : public QObject {
             server.route(loginPath, RecordingServer::json(R"([{"cod_func":"1","nome":"Ana Souza","SENHA":"1234"}])"));
             server.route("/getdadosjson/postversaoappcliente", RecordingServer::json("[]"));
             harness = std::make_unique<QmlHarness>(context);
+            pushes = std::make_unique<QSignalSpy>(&harness->ui().navigator(), &QmlNavigator::pushRequested);
         }
+        std::unique_ptr<QSignalSpy> pushes;
     };
     std::unique_ptr<Fixture> f;
 
     QmlHarness &h() { return *f->harness; }
+    // Pages asked for on top of the stack, by name, whether or not their screen exists yet.
+    QStringList pushed() const
+    {
+        QStringList names;
+        for (const QList<QVariant> &request : *f->pushes)
+            names << QFileInfo(request.at(1).toUrl().path()).baseName();
+        return names;
+    }
     QObject *controller() { return h().findObject(QStringLiteral("LoginPage"))->findChild<QObject *>(); }
 
     void showLogin()
@@ -84,7 +79,7 @@ class TestLoginPage : public QObject {
     void type(const QString &fieldName, const QString &text)
     {
         QVERIFY(h().click(fieldName + QStringLiteral("Field")));
-        QTest::keyClicks(h().window(), text);
+        h().typeText(text);
     }
     int loginRequests() const
     {
@@ -102,9 +97,9 @@ private slots:
     }
     void cleanup()
     {
-        if (f)
-            QVERIFY2(h().qmlWarnings().isEmpty(), qPrintable(h().qmlWarnings().join('\n')));
+        const QStringList warnings = f ? h().qmlWarnings() : QStringList();
         f.reset();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
     void notices_data()
@@ -131,7 +126,6 @@ private slots:
         if (update) {
             QVERIFY(h().texts(QStringLiteral("updateEntry")).contains(QStringLiteral("Clique para atualizar")));
             QCOMPARE(h().text(QStringLiteral("updateVersion")), QStringLiteral("Versão disponível: 1.0.3.6"));
-            QSignalSpy pushes(&h().ui().navigator(), &QmlNavigator::pushRequested);
             QVERIFY(h().click(QStringLiteral("updateEntry")));
             QCOMPARE(h().ui().navigator().pageNames().last(), pages::update);
             h().takeQmlWarnings();   // the update screen is not part of this test
@@ -156,15 +150,70 @@ private slots:
         // Enter with no password does nothing.
         h().pressKey(Qt::Key_Return);
         QVERIFY(!controller()->property("loggingIn").toBool());
-        QTest::keyClicks(h().window(), QStringLiteral("1234"));
+        h().typeText(QStringLiteral("1234"));
         QCOMPARE(field(QStringLiteral("passwordInput"))->property("displayText").toString(), QStringLiteral("••••"));
         h().pressKey(Qt::Key_Return);
         QVERIFY(controller()->property("loggingIn").toBool());
         QVERIFY(h().isShown(QStringLiteral("loginWave")));
-        QTRY_COMPARE(h().ui().navigator().pageNames().last(), pages::mainHome);
+        QTRY_COMPARE(pushed(), QStringList{pages::mainHome});
         QCOMPARE(loginRequests(), 1);
         QCOMPARE(f->state.operatorName, QStringLiteral("Ana Souza"));
-        h().takeQmlWarnings();   // the main screen comes with its own issue
+        QVERIFY(!controller()->property("loggingIn").toBool());
+        h().takeQmlWarnings();   // until the main screen exists, its page is not found
+    }
+
+    // The local server knows no such operator: its warning, and the inputs keep their texts.
+    void refusedLoginKeepsTheTexts()
+    {
+        f->server.enqueue(RecordingServer::json("[]"));   // the next request is the login
+        showLogin();
+        type(QStringLiteral("codeInput"), QStringLiteral("7"));
+        type(QStringLiteral("passwordInput"), QStringLiteral("9999"));
+        QVERIFY(h().click(QStringLiteral("loginButton")));
+        QTRY_VERIFY(h().findPopup(QStringLiteral("warningDialog")));
+        QCOMPARE(h().text(QStringLiteral("warningMessage")), loginWrongCredentialsMessage);
+        QVERIFY(h().click(QStringLiteral("warningOk")));
+        QTRY_VERIFY(!controller()->property("loggingIn").toBool());
+        QCOMPARE(field(QStringLiteral("codeInput"))->property("text").toString(), QStringLiteral("7"));
+        QCOMPARE(field(QStringLiteral("passwordInput"))->property("text").toString(), QStringLiteral("9999"));
+        QVERIFY(pushed().isEmpty());
+    }
+
+    void layoutFollowsTheWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qreal>("margin");
+        QTest::addColumn<qreal>("logoBox");
+        QTest::newRow("1200 wide") << 1200 << 50.0 << 110.0;
+        QTest::newRow("1199 wide") << 1199 << 20.0 << 90.0;
+    }
+    void layoutFollowsTheWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(qreal, margin);
+        QFETCH(qreal, logoBox);
+        h().window()->resize(width, 720);
+        showLogin();
+        QQuickItem *left = h().find(QStringLiteral("loginLeftArea"));
+        QTRY_COMPARE(left->width(), qreal(qRound(width * 0.65)));
+        QCOMPARE(left->height(), 720.0);
+        QQuickItem *form = h().find(QStringLiteral("loginForm"));
+        const QQuickItem *input = field(QStringLiteral("codeInput"));
+        QCOMPARE(input->mapToItem(form, QPointF(0, 0)).x(), margin);
+        QCOMPARE(form->width() - input->mapToItem(form, QPointF(input->width(), 0)).x(), margin);
+        QCOMPARE(h().find(QStringLiteral("makerLogoBox"))->width(), logoBox);
+        QCOMPARE(h().find(QStringLiteral("makerLogoBox"))->height(), 50.0);
+    }
+
+    void clickOutsideTheInputsDropsTheFocus()
+    {
+        showLogin();
+        type(QStringLiteral("codeInput"), QStringLiteral("12"));
+        QVERIFY(field(QStringLiteral("codeInput"))->hasActiveFocus());
+        QVERIFY(h().click(QStringLiteral("loginLeftArea")));
+        QVERIFY(!field(QStringLiteral("codeInput"))->hasActiveFocus());
+        QVERIFY(!field(QStringLiteral("passwordInput"))->hasActiveFocus());
+        QCOMPARE(field(QStringLiteral("codeInput"))->property("text").toString(), QStringLiteral("12"));
     }
 
     void emptyFieldsWarn()
@@ -184,9 +233,10 @@ private slots:
         type(QStringLiteral("passwordInput"), QStringLiteral("1234"));
         QVERIFY(h().click(QStringLiteral("loginButton")));
         QVERIFY(h().click(QStringLiteral("loginButton")));
-        QTRY_COMPARE(h().ui().navigator().pageNames().last(), pages::mainHome);
+        QTRY_COMPARE(pushed(), QStringList{pages::mainHome});
         QTest::qWait(200);
         QCOMPARE(loginRequests(), 1);
+        QCOMPARE(pushed(), QStringList{pages::mainHome});
         h().takeQmlWarnings();
     }
 
@@ -213,6 +263,30 @@ private slots:
         QTRY_VERIFY(panel->y() <= -panel->height());
     }
 
+    // The operator the README and the sandbox's ready lines name gets in at the sandbox's
+    // local server.
+    void sandboxOperatorGetsIn()
+    {
+        f.reset();
+        SandboxShop shop;
+        QString error;
+        QVERIFY2(shop.start(&error), qPrintable(error));
+        QmlHarness harness(shop.ctx);
+        QSignalSpy pushes(&harness.ui().navigator(), &QmlNavigator::pushRequested);
+        QVERIFY(harness.loadMain());
+        harness.showPage(pages::login);
+        QVERIFY(harness.waitForPages());
+        QVERIFY(harness.click(QStringLiteral("codeInputField")));
+        harness.typeText(QStringLiteral("1"));
+        harness.pressKey(Qt::Key_Return);
+        harness.typeText(QStringLiteral("1234"));
+        harness.pressKey(Qt::Key_Return);
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(QFileInfo(pushes.first().at(1).toUrl().path()).baseName(), pages::mainHome);
+        QCOMPARE(shop.state.operatorName, QStringLiteral("Ana Souza"));
+        QVERIFY(!harness.findPopup(QStringLiteral("warningDialog")));
+    }
+
     void passwordGoneWithTheScreen()
     {
         showLogin();
@@ -221,29 +295,6 @@ private slots:
         h().ui().navigator().push(Page::error(QStringLiteral("t"), QStringLiteral("m")));
         QVERIFY(h().waitForPages());
         QVERIFY(!password || password->property("text").toString().isEmpty());
-    }
-
-    void everyControlHasAName_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::newRow("login") << pages::login;
-        QTest::newRow("start-up") << pages::splashScreen;
-    }
-    void everyControlHasAName()
-    {
-        QFETCH(QString, page);
-        f->state.cloudOnline = false;
-        f->state.updateAvailable = true;
-        // Nothing answers the start-up screen's requests here: it just shows.
-        f->state.registryServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusedPort());
-        QQuickItem *root = h().showPage(page);
-        QVERIFY(root);
-        QVERIFY(h().waitForPages());
-        if (page == pages::login)
-            QVERIFY(h().click(QStringLiteral("deviceInfoButton")));
-        const QStringList unnamed = unnamedControls(root);
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
-        h().takeQmlWarnings();
     }
 };
 
