@@ -2,6 +2,7 @@
 // or on a page that says what is wrong with the installation's settings file.
 
 #include "diagnose.h"
+#include "pagetrace.h"
 
 #include "core/appstate.h"
 #include "core/context.h"
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
+#include <QQuickWindow>
 #include <QTimer>
 
 Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
@@ -92,8 +94,10 @@ int main(int argc, char *argv[])
     zelmo::AppUi ui(context);
     ui.myApp().setFontFamily(zelmo::loadAppFonts());
     QQmlApplicationEngine engine;
-    if (!zelmo::openAppWindow(ui, engine, settingsError))
+    QQuickWindow *window = zelmo::openAppWindow(ui, engine, settingsError);
+    if (!window)
         return 1;
+    zelmo::tracePagesWhenAsked(ui.navigator(), *window);
 
     // Checks and scripts run the app for a moment and let it end by itself.
     if (const int ms = qEnvironmentVariableIntValue("ZELMO_QUIT_AFTER_MS"); ms > 0)

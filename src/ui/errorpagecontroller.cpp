@@ -4,10 +4,6 @@
 #include "core/pagenames.h"
 #include "ui/appui.h"
 
-#include <QCoro/QCoroTimer>
-#include <QPointer>
-#include <QTimer>
-
 namespace zelmo {
 
 void ErrorPageController::setTitle(const QString &title)
@@ -43,24 +39,8 @@ QString ErrorPageController::appVersionText() const
 
 void ErrorPageController::copyDeviceId()
 {
-    if (m_copied || !ui())
-        return;
-    if (context().clipboard)
-        context().clipboard->setText(state().deviceId);
-    m_copied = true;
-    emit changed();
-    [](QPointer<ErrorPageController> self) -> QCoro::Task<void> {
-        // A precise timer: a coarse one may end the notice up to 5 % early.
-        QTimer notice;
-        notice.setTimerType(Qt::PreciseTimer);
-        notice.setSingleShot(true);
-        notice.start(copyNotice);
-        co_await notice;
-        if (!self)
-            co_return;
-        self->m_copied = false;
-        emit self->changed();
-    }(this);
+    if (ui())
+        m_copy.copy(this, context().clipboard, state().deviceId, [this] { emit changed(); });
 }
 
 void ErrorPageController::retry()

@@ -2,6 +2,7 @@
 // The full-screen error page on which the start-up and the maker-service requests end:
 // title, message, the device id with its copy button, the app version and a new start.
 
+#include "ui/copynotice.h"
 #include "ui/pagecontroller.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ class ErrorPageController : public PageController {
     Q_PROPERTY(bool copied READ copied NOTIFY changed)
 
 public:
-    // How long the copy button says "Copiado" (and ignores clicks).
-    static constexpr std::chrono::milliseconds copyNotice{2000};
+    // How long the copy button says "Copiado" (and ignores clicks), as every copy button.
+    static constexpr std::chrono::milliseconds copyNotice = zelmo::copyNotice;
 
     using PageController::PageController;
 
@@ -33,7 +34,7 @@ public:
     // The app version, or "Não disponível" while it is not known.
     QString appVersionText() const;
     bool appVersionKnown() const;
-    bool copied() const { return m_copied; }
+    bool copied() const { return m_copy.shown(); }
 
     // Puts the device id on the clipboard, at most once per copy notice.
     Q_INVOKABLE void copyDeviceId();
@@ -43,7 +44,7 @@ public:
 private:
     QString m_title;
     QString m_message;
-    bool m_copied = false;
+    CopyNotice m_copy;
 };
 
 } // namespace zelmo

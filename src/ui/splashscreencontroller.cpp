@@ -1,14 +1,37 @@
 #include "ui/splashscreencontroller.h"
 
 #include "core/appstate.h"
-#include "core/log.h"
 #include "ui/appui.h"
+
+#include <QPointer>
 
 namespace zelmo {
 
+namespace {
+
+// The start-up screen whose sequence runs now.
+QPointer<StartupScreen> &currentStartupScreen()
+{
+    static QPointer<StartupScreen> screen;
+    return screen;
+}
+
+} // namespace
+
 QString currentAppVersion()
 {
-    return QStringLiteral(ZELMO_VERSION "." ZELMO_BUILD_NUMBER);
+    return Functions::getCurrentAppVersion();
+}
+
+SplashScreenController::SplashScreenController(QObject *parent)
+    : PageController(parent)
+{
+    connect(&m_screen, &StartupScreen::statusChanged, this, &PageController::changed);
+}
+
+SplashScreenController::~SplashScreenController()
+{
+    m_screen.markReplaced();
 }
 
 QString SplashScreenController::splashMessage() const
@@ -21,19 +44,17 @@ QString SplashScreenController::appVersion() const
     return ui() ? state().appVersion : QString();
 }
 
-void SplashScreenController::showStatus(const QString &message)
+void SplashScreenController::leave()
 {
-    state().splashMessage = message;
-    emit changed();
+    m_screen.markReplaced();
 }
 
 void SplashScreenController::started()
 {
-    // The workstation is identified first; the rest of the start-up follows from here.
-    showStatus(QStringLiteral("Aguarde..."));
-    state().appVersion = currentAppVersion();
-    consoleLine(QStringLiteral("Current App Version: ") + state().appVersion);
-    emit changed();
+    if (QPointer<StartupScreen> &current = currentStartupScreen(); current && current != &m_screen)
+        current->markReplaced();
+    currentStartupScreen() = &m_screen;
+    getInitialConfig(context(), &m_screen);
 }
 
 } // namespace zelmo

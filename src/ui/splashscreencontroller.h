@@ -1,7 +1,9 @@
 #pragma once
-// The start-up screen: the status line and the app version under the logo.
+// The start-up screen: the status line and the app version under the logo, while the
+// start-up sequence runs on it.
 
 #include "ui/pagecontroller.h"
+#include "workflow/startupsequence.h"
 
 #include <QString>
 
@@ -17,16 +19,22 @@ class SplashScreenController : public PageController {
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY changed)
 
 public:
-    using PageController::PageController;
+    explicit SplashScreenController(QObject *parent = nullptr);
+    ~SplashScreenController() override;
 
     QString splashMessage() const;
     QString appVersion() const;
 
-    // Shows the status line that the start-up has reached.
-    void showStatus(const QString &message);
+    // The page left the page stack: its sequence goes no further.
+    Q_INVOKABLE void leave();
 
 protected:
+    // Starts the start-up sequence (without waiting for it). A newer start-up screen
+    // replaces this one: the newest screen's sequence is the only one that goes on.
     void started() override;
+
+private:
+    StartupScreen m_screen;
 };
 
 } // namespace zelmo

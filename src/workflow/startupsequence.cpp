@@ -255,8 +255,9 @@ QCoro::Task<StartupEnd> getInitialConfig(Context &ctx, QPointer<StartupScreen> s
 
     const QString settingsError = readLocalDate(ctx, *screen);
     if (!settingsError.isEmpty()) {
+        const QString warning = startup::settingsReadWarning + settingsError;
         if (ctx.dialogs)
-            co_await ctx.dialogs->warning(startup::settingsReadWarning + settingsError);
+            co_await ctx.dialogs->warning(warning);
         co_return StartupEnd::SettingsWarning;
     }
 
@@ -269,10 +270,12 @@ QCoro::Task<StartupEnd> getInitialConfig(Context &ctx, QPointer<StartupScreen> s
         co_return run.stopOn(connectionFailed);
 
     state.serverAddress = address;
-    co_await ctx.log(QStringLiteral("INICIANDO APLICAÇÃO EM (") + state.deviceDescription + QStringLiteral(")"));
+    const QString startLine = QStringLiteral("INICIANDO APLICAÇÃO EM (") + state.deviceDescription + QStringLiteral(")");
+    co_await ctx.log(startLine);
     if (run.replaced())
         co_return StartupEnd::Replaced;
-    co_await ctx.log(QStringLiteral("Endereço de acesso: ") + state.serverAddress);
+    const QString addressLine = QStringLiteral("Endereço de acesso: ") + state.serverAddress;
+    co_await ctx.log(addressLine);
     if (run.replaced())
         co_return StartupEnd::Replaced;
 

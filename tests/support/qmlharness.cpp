@@ -158,6 +158,13 @@ void QmlHarness::pressKey(Qt::Key key)
     QTest::keyClick(m_window, key);
 }
 
+void QmlHarness::typeText(const QString &text)
+{
+    // Qt 6.4 has no QTest::keyClicks for a QWindow.
+    for (const QChar c : text)
+        QTest::keyClick(m_window, c.toLatin1());
+}
+
 bool QmlHarness::grab(const QString &pngFile) const
 {
     return m_window && m_window->grabWindow().save(pngFile);

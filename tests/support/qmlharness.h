@@ -51,6 +51,8 @@ public:
     bool click(const QString &objectName);
     void clickAt(QPointF windowPoint);
     void pressKey(Qt::Key key);
+    // Types ASCII text into the item with the keyboard focus, one key at a time.
+    void typeText(const QString &text);
     bool grab(const QString &pngFile) const;
 
     // QML warnings and errors seen since the harness was made.

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/http.h"
 #include "support/qmlharness.h"
+#include "support/startupscreenfakes.h"
 #include "ui/splashscreencontroller.h"
 #include "ui/windowsetup.h"
 
@@ -161,15 +162,22 @@ private slots:
         QTRY_VERIFY(window->isActive());
     }
 
+    // "Aguarde..." while the workstation is identified, then the version request's line,
+    // which stays: the registry server never answers here.
     void startUpScreenShowsStatusAndVersion()
     {
         AppState state;
         Http http;
         Context context{state, http};
+        test::SilentServer registry;
+        state.registryServerUrl = registry.baseUrl();
+        test::WatchedMachineId machineId(state);
+        context.machineId = &machineId;
         test::QmlHarness harness(context);
         QVERIFY(harness.loadMain());
         harness.showPage(QStringLiteral("SplashScreenPage"));
-        QTRY_COMPARE(harness.text(QStringLiteral("splashMessage")), QStringLiteral("Aguarde..."));
+        QCOMPARE(machineId.shownWhileRead, QStringList{QStringLiteral("Aguarde...")});
+        QTRY_COMPARE(harness.text(QStringLiteral("splashMessage")), QStringLiteral("Buscando dados da versão..."));
         QCOMPARE(harness.text(QStringLiteral("appVersion")), currentAppVersion());
         QCOMPARE(state.appVersion, currentAppVersion());
         QVERIFY(currentAppVersion().count(QLatin1Char('.')) == 3);   // version + "." + build number

@@ -7,6 +7,7 @@
 #include "core/http.h"
 #include "support/fakeports.h"
 #include "support/qmlharness.h"
+#include "support/startupscreenfakes.h"
 #include "ui/errorpagecontroller.h"
 
 #include <QElapsedTimer>
@@ -23,11 +24,16 @@ private:
         AppState state;
         Http http;
         test::FakeClipboard clipboard;
+        // The start-up screens shown here stay on their version request.
+        test::SilentServer registry;
+        test::WatchedMachineId machineId{state};
         Context context{state, http};
         std::unique_ptr<test::QmlHarness> harness;
         Fixture()
         {
             context.clipboard = &clipboard;
+            context.machineId = &machineId;
+            state.registryServerUrl = registry.baseUrl();
             state.deviceId = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
             state.appVersion = QStringLiteral("1.0.0.7");
             harness = std::make_unique<test::QmlHarness>(context);
@@ -149,7 +155,9 @@ private slots:
         QTRY_VERIFY(!h().findObject(QStringLiteral("ErrorPage")));
         QTRY_VERIFY(firstSplash.isNull());
         QVERIFY(h().isShown(QStringLiteral("SplashScreenPage")));
-        QTRY_COMPARE(h().text(QStringLiteral("splashMessage")), QStringLiteral("Aguarde..."));
+        // The new screen runs the start-up from its first line.
+        QCOMPARE(f->machineId.shownWhileRead, QStringList(2, QStringLiteral("Aguarde...")));
+        QTRY_COMPARE(h().text(QStringLiteral("splashMessage")), QStringLiteral("Buscando dados da versão..."));
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTimer>
 
 Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
@@ -40,7 +41,9 @@ int main(int argc, char *argv[])
                                   QStringLiteral("NAME"));
     const QCommandLineOption file(QStringLiteral("screenshot-file"), QStringLiteral("PNG file (default NAME.png)."),
                                   QStringLiteral("FILE"));
-    parser.addOptions({config, demo, file});
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size (default 1280x720)."),
+                                  QStringLiteral("WxH"));
+    parser.addOptions({config, demo, file, size});
     parser.process(app);
     const QString demoName = parser.value(demo);
     const QString pngFile = parser.isSet(file) ? parser.value(file) : demoName + QStringLiteral(".png");
@@ -53,6 +56,11 @@ int main(int argc, char *argv[])
 
     zelmo::SystemClipboard clipboard;
     zelmo::SystemMachineId machineId;
+    // A registry that takes the connection and never answers: the start-up screen stays on
+    // its version step for the whole scene.
+    QTcpServer silentRegistry;
+    silentRegistry.listen(QHostAddress::LocalHost, 0);
+    state.registryServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(silentRegistry.serverPort());
     zelmo::Context context{state, http};
     context.clipboard = &clipboard;
     context.machineId = &machineId;
@@ -63,6 +71,11 @@ int main(int argc, char *argv[])
     QQuickWindow *window = zelmo::openAppWindow(ui, engine, settings.error);
     if (!window)
         return 1;
+    if (parser.isSet(size)) {
+        const QStringList parts = parser.value(size).split(QLatin1Char('x'));
+        if (parts.size() == 2)
+            window->resize(parts[0].toInt(), parts[1].toInt());
+    }
 
     if (!zelmo::startScreenshotDemo(ui, *window, demoName, pngFile)) {
         qCritical().noquote() << "unknown demo:" << demoName;

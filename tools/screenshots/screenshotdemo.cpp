@@ -2,10 +2,15 @@
 
 #include "core/appstate.h"
 #include "core/log.h"
+#include "core/pagenames.h"
 #include "ui/appui.h"
+#include "ui/logincontroller.h"
+#include "ui/updatecontroller.h"
+#include "workflow/startupsequence.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QQuickWindow>
@@ -19,6 +24,47 @@ using namespace std::chrono_literals;
 // Time for the first page, fonts and images to settle, and for a dialog's entry.
 constexpr auto settle = 1200ms;
 constexpr auto dialogEntry = 700ms;
+
+// The login as a shop sees it after a start-up: online with an update known, or offline.
+void showLogin(Context &context, bool online)
+{
+    AppState &state = context.state;
+    if (context.machineId && state.deviceId.isEmpty())
+        state.deviceId = context.machineId->read().remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    state.codigoMM = QStringLiteral("20417");
+    state.merchantName = QStringLiteral("Cantina Sabor da Vila");
+    state.serverAddress = QStringLiteral("192.168.0.10");
+    state.cloudOnline = online;
+    state.updateAvailable = online;
+    state.formatedServerAppVersion = QStringLiteral("1.0.3.6");
+    context.navigator->replaceAll(Page{pages::login, {}}, Navigator::Transition::SlideFromRight);
+}
+
+// A download that has reached 62 % and goes no further: the update screen mid-download.
+class HeldDownloader : public Downloader {
+public:
+    QCoro::Task<DownloadResult> download(QString, QString, std::function<void(qint64, qint64)> progress) override
+    {
+        progress(6'200'000, 10'000'000);
+        co_await QCoro::sleepFor(std::chrono::hours(1));
+        co_return DownloadResult{};
+    }
+    void cancel() override {}
+};
+
+// The update screen over the login, with the download running.
+void showUpdate(Context &context)
+{
+    static HeldDownloader held;
+    AppState &state = context.state;
+    state.appVersion = Functions::getCurrentAppVersion();
+    state.formatedServerAppVersion = QStringLiteral("1.0.3.6");
+    state.installerUrl = QStringLiteral("https://127.0.0.1:1/update/installer.exe");
+    state.installerPath = QDir::temp().filePath(QStringLiteral("zelmo-screenshot-installer.exe"));
+    context.downloader = &held;
+    context.navigator->replaceAll(Page{pages::login, {}});
+    context.navigator->push(Page{pages::update, {}});
+}
 
 void showScene(AppUi &ui, const QString &name)
 {
@@ -37,6 +83,10 @@ void showScene(AppUi &ui, const QString &name)
                         QStringLiteral("Certifique-se de que o servidor local\n(KX Server 05) está em funcionamento e "
                                        "tente novamente. Se o problema persistir entre em contato com o nosso "
                                        "suporte técnico.")));
+    } else if (name == QLatin1String("login") || name == QLatin1String("login-offline")) {
+        showLogin(context, name == QLatin1String("login"));
+    } else if (name == QLatin1String("update")) {
+        showUpdate(context);
     } else if (name == QLatin1String("loading")) {
         context.dialogs->openOverlay(Dialogs::Overlay::Loading);
     } else if (name == QLatin1String("registering")) {
@@ -55,6 +105,21 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
         if (!window)
             co_return;
     }
+    if (name == QLatin1String("login-offline")) {
+        // With the device panel open.
+        if (auto *login = window->findChild<LoginController *>())
+            login->toggleDeviceInfo();
+        co_await QCoro::sleepFor(dialogEntry);
+        if (!window)
+            co_return;
+    }
+    if (name == QLatin1String("update")) {
+        if (auto *update = window->findChild<UpdateController *>())
+            update->startUpdate();
+        co_await QCoro::sleepFor(dialogEntry);
+        if (!window)
+            co_return;
+    }
     const QImage shot = window->grabWindow();
     if (shot.save(file))
         consoleLine(QStringLiteral("Captura salva em ") + file);
@@ -68,7 +133,8 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
 QStringList screenshotDemos()
 {
     return {QStringLiteral("splash"),  QStringLiteral("warning"), QStringLiteral("confirm"),
-            QStringLiteral("error"),   QStringLiteral("loading"), QStringLiteral("registering")};
+            QStringLiteral("error"),   QStringLiteral("loading"), QStringLiteral("registering"),
+            QStringLiteral("login"),   QStringLiteral("login-offline"), QStringLiteral("update")};
 }
 
 bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file)

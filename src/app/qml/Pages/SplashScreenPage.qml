@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -12,6 +13,8 @@ Item {
         id: controller
         ui: AppUi
     }
+    // Once off the page stack, its start-up sequence goes no further.
+    StackView.onRemoved: controller.leave()
 
     Image {
         anchors.fill: parent
