@@ -9,6 +9,8 @@ RegistrationFrame {
     id: page
 
     objectName: "RegNotFound"
+    // Wide enough for a Windows machine id (a GUID) and its copy button on one line.
+    columnWidth: 520
     focus: true
 
     Keys.onReturnPressed: controller.startRegistration()
@@ -55,7 +57,7 @@ RegistrationFrame {
         AppText {
             objectName: "deviceId"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, page.columnWidth - copyButton.width - 4)
+            width: Math.min(implicitWidth, page.width - 48 - copyButton.width - 4)
             // The whole id, for support: wrapped, never cut.
             wrapMode: Text.WrapAnywhere
             text: controller.deviceId
