@@ -1,5 +1,7 @@
 #include "screenshotdemo.h"
 
+#include "registrationscenes.h"
+
 #include "core/appstate.h"
 #include "core/log.h"
 #include "ui/appui.h"
@@ -41,6 +43,8 @@ void showScene(AppUi &ui, const QString &name)
         context.dialogs->openOverlay(Dialogs::Overlay::Loading);
     } else if (name == QLatin1String("registering")) {
         context.dialogs->openOverlay(Dialogs::Overlay::FullScreenLoading);
+    } else {
+        showRegistrationScene(ui, name);
     }
 }
 
@@ -54,6 +58,11 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
         co_await QCoro::sleepFor(dialogEntry);
         if (!window)
             co_return;
+        if (fillRegistrationScene(*window, name)) {
+            co_await QCoro::sleepFor(dialogEntry);
+            if (!window)
+                co_return;
+        }
     }
     const QImage shot = window->grabWindow();
     if (shot.save(file))
@@ -67,8 +76,9 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
 
 QStringList screenshotDemos()
 {
-    return {QStringLiteral("splash"),  QStringLiteral("warning"), QStringLiteral("confirm"),
-            QStringLiteral("error"),   QStringLiteral("loading"), QStringLiteral("registering")};
+    return QStringList{QStringLiteral("splash"), QStringLiteral("warning"), QStringLiteral("confirm"),
+                       QStringLiteral("error"),  QStringLiteral("loading"), QStringLiteral("registering")}
+           + registrationScenes();
 }
 
 bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file)
