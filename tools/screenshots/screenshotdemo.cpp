@@ -1,5 +1,7 @@
 #include "screenshotdemo.h"
 
+#include "registrationscenes.h"
+
 #include "core/appstate.h"
 #include "core/log.h"
 #include "core/pagenames.h"
@@ -91,6 +93,8 @@ void showScene(AppUi &ui, const QString &name)
         context.dialogs->openOverlay(Dialogs::Overlay::Loading);
     } else if (name == QLatin1String("registering")) {
         context.dialogs->openOverlay(Dialogs::Overlay::FullScreenLoading);
+    } else {
+        showRegistrationScene(ui, name);
     }
 }
 
@@ -104,6 +108,11 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
         co_await QCoro::sleepFor(dialogEntry);
         if (!window)
             co_return;
+        if (fillRegistrationScene(*window, name)) {
+            co_await QCoro::sleepFor(dialogEntry);
+            if (!window)
+                co_return;
+        }
     }
     if (name == QLatin1String("login-offline")) {
         // With the device panel open.
@@ -132,9 +141,10 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
 
 QStringList screenshotDemos()
 {
-    return {QStringLiteral("splash"),  QStringLiteral("warning"), QStringLiteral("confirm"),
-            QStringLiteral("error"),   QStringLiteral("loading"), QStringLiteral("registering"),
-            QStringLiteral("login"),   QStringLiteral("login-offline"), QStringLiteral("update")};
+    return QStringList{QStringLiteral("splash"), QStringLiteral("warning"), QStringLiteral("confirm"),
+                       QStringLiteral("error"),  QStringLiteral("loading"), QStringLiteral("registering"),
+                       QStringLiteral("login"),  QStringLiteral("login-offline"), QStringLiteral("update")}
+           + registrationScenes();
 }
 
 bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file)

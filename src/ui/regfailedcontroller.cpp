@@ -1,0 +1,14 @@
+#include "ui/regfailedcontroller.h"
+
+#include "ui/appui.h"
+#include "workflow/registration.h"
+
+namespace zelmo {
+
+void RegFailedController::retry()
+{
+    if (ui())
+        registration::restartRegistration(context());
+}
+
+} // namespace zelmo
