@@ -4,10 +4,6 @@
 #include "core/pagenames.h"
 #include "ui/appui.h"
 
-#include <QCoro/QCoroTimer>
-#include <QPointer>
-#include <QTimer>
-
 namespace zelmo {
 
 void ErrorPageController::setTitle(const QString &title)
@@ -49,18 +45,10 @@ void ErrorPageController::copyDeviceId()
         context().clipboard->setText(state().deviceId);
     m_copied = true;
     emit changed();
-    [](QPointer<ErrorPageController> self) -> QCoro::Task<void> {
-        // A precise timer: a coarse one may end the notice up to 5 % early.
-        QTimer notice;
-        notice.setTimerType(Qt::PreciseTimer);
-        notice.setSingleShot(true);
-        notice.start(copyNotice);
-        co_await notice;
-        if (!self)
-            co_return;
-        self->m_copied = false;
-        emit self->changed();
-    }(this);
+    after(copyNotice, [this] {
+        m_copied = false;
+        emit changed();
+    });
 }
 
 void ErrorPageController::retry()
