@@ -2,6 +2,9 @@
 
 #include "ui/appui.h"
 
+#include <QCoro/QCoroTimer>
+#include <QTimer>
+
 namespace zelmo {
 
 PageController::PageController(QObject *parent) : QObject(parent) {}
@@ -34,6 +37,19 @@ Context &PageController::context() const
 AppState &PageController::state() const
 {
     return m_ui->context().state;
+}
+
+void PageController::after(std::chrono::milliseconds delay, std::function<void()> done)
+{
+    [](QPointer<PageController> self, std::chrono::milliseconds delay, std::function<void()> done) -> QCoro::Task<void> {
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        timer.start(delay);
+        co_await timer;
+        if (self)
+            done();
+    }(this, delay, std::move(done));
 }
 
 } // namespace zelmo

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <functional>
 
 Q_MOC_INCLUDE("ui/appui.h")
 
@@ -44,6 +46,9 @@ protected:
     // Only valid while ui() is set.
     Context &context() const;
     AppState &state() const;
+    // Runs `done` once `delay` has passed (a precise timer: a coarse one may end a notice
+    // up to 5 % early), unless the controller went away first.
+    void after(std::chrono::milliseconds delay, std::function<void()> done);
 
 private:
     QPointer<AppUi> m_ui;
