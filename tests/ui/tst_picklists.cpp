@@ -115,7 +115,7 @@ private slots:
     {
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("new list") << Answer::json(200, R"([{"DESCRICAO":"Balcão","PORTA_IMPRESSAO":"COM9"}])")
+        QTest::newRow("new list") << Answer::json(200, "[{\"DESCRICAO\":\"Balcão\",\"PORTA_IMPRESSAO\":\"COM9\"}]")
                                   << QStringList{"BALCÃO"};
         QTest::newRow("failed: the list before")
             << Answer::json(500, "erro") << QStringList{"COZINHA", "CAIXA", "COZINHA", "BAR EXTERNO"};
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(f->state.brandCode, brandCode);
         const auto writes = f->requestsTo("func_PostMarketplaceConfig");
         QCOMPARE(writes.size(), 1);
-        const QByteArray body = R"([{"api":"ifood","cod_bandeira":"1"}])";
+        const QByteArray body = "[{\"api\":\"ifood\",\"cod_bandeira\":\"1\"}]";
         QCOMPARE(writes.first().body, body);
         QCOMPARE(f->pages.popped, closed ? QList<QVariant>{true} : QList<QVariant>{});
     }
