@@ -57,10 +57,12 @@ int main(int argc, char **argv)
         for (int n = 1; n <= typed.size(); ++n) {
             clock.restart();
             filter.setText(typed.left(n));
+            filter.rowCount();   // what the list view asks next: the filtering itself
             keystrokes.push_back(clock.nsecsElapsed() / 1000);
         }
         clock.restart();
         filter.setText({});
+        filter.rowCount();
         keystrokes.push_back(clock.nsecsElapsed() / 1000);
     }
     std::sort(keystrokes.begin(), keystrokes.end());

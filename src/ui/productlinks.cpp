@@ -2,6 +2,8 @@
 
 #include "core/appstate.h"
 
+#include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,8 +27,19 @@ const MarkeplaceProdLocal *findLink(const MarketPlaceItem &item, const QList<Mar
 
 void updateItemsLinkInfo(QList<MarketPlaceItem> &items, const QList<MarkeplaceProdLocal> &links)
 {
+    // The first link of each product id, so that a menu of a thousand items is linked at
+    // once instead of searching the whole link list per item.
+    QHash<QString, qsizetype> firstOf;
+    firstOf.reserve(links.size());
+    for (qsizetype i = 0; i < links.size(); ++i)
+        if (links.at(i).idProduto)
+            firstOf.insert(*links.at(i).idProduto, std::min(i, firstOf.value(*links.at(i).idProduto, i)));
+    const auto indexOf = [&firstOf](const QString &id) { return id.isEmpty() ? -1 : firstOf.value(id, -1); };
     for (MarketPlaceItem &item : items) {
-        const MarkeplaceProdLocal *link = findLink(item, links);
+        const qsizetype byContext = indexOf(item.itemContextId);
+        const qsizetype byId = item.id ? indexOf(*item.id) : -1;
+        const qsizetype first = byContext < 0 ? byId : byId < 0 ? byContext : std::min(byContext, byId);
+        const MarkeplaceProdLocal *link = first < 0 ? nullptr : &links.at(first);
         if (link) {
             // A link that names no code ties the item to nothing: shown as code 0, unlinked.
             item.externalCode = link->codProd.value_or(QStringLiteral("0"));
