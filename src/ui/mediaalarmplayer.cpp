@@ -46,6 +46,12 @@ void MediaAlarmPlayer::play(double volume)
     m_player->play();
 }
 
+void MediaAlarmPlayer::setVolume(double volume)
+{
+    if (m_output)
+        m_output->setVolume(float(std::clamp(volume, 0.0, 1.0)));
+}
+
 void MediaAlarmPlayer::stop()
 {
     if (m_player)

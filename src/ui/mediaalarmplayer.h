@@ -3,6 +3,7 @@
 // without an audio output has no alarm.
 
 #include "core/ports.h"
+#include "ui/alarmvolume.h"
 
 #include <QUrl>
 #include <memory>
@@ -12,7 +13,7 @@ class QMediaPlayer;
 
 namespace zelmo {
 
-class MediaAlarmPlayer : public AlarmPlayer {
+class MediaAlarmPlayer : public AlarmPlayer, public AlarmVolume {
 public:
     static QUrl defaultSound() { return QUrl(QStringLiteral("qrc:/Zelmo/assets/sounds/alarmRing.mp3")); }
 
@@ -23,6 +24,7 @@ public:
     bool isPlaying() const override;
     void play(double volume) override;
     void stop() override;
+    void setVolume(double volume) override;
 
 private:
     QUrl m_sound;

@@ -289,7 +289,7 @@ QDate OrderPolling::today() const
 
 double OrderPolling::alarmVolume() const
 {
-    return m_suspended ? 0.0 : m_ctx.state.volumeAlert;
+    return m_suspended ? 0.0 : audibleVolume(m_ctx.state.volumeAlert);
 }
 
 void OrderPolling::_alarmForNewOrders()

@@ -28,6 +28,13 @@
 
 namespace zelmo {
 
+// The volume the alarm plays at for a volume setting: a near-silent setting (below 0.1)
+// is silent.
+inline double audibleVolume(double setting)
+{
+    return setting < 0.1 ? 0.0 : setting;
+}
+
 class OrderPolling : public QObject {
     Q_OBJECT
     Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged)
