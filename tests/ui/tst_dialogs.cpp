@@ -8,6 +8,7 @@
 #include "core/http.h"
 #include "support/fakeports.h"
 #include "support/qmlharness.h"
+#include "support/startupscreenfakes.h"
 #include "ui/dialogrequest.h"
 
 #include <QTest>
@@ -21,11 +22,21 @@ class TestDialogs : public QObject {
     Q_OBJECT
 
 private:
+    // The start-up screen behind the dialogs waits on a registry that never answers, so
+    // its sequence neither raises dialogs of its own nor leaves the page.
     struct Fixture {
-        AppState state;
+        test::SilentServer registry;
+        AppState state = withRegistry(registry);
         Http http;
         Context context{state, http};
         test::QmlHarness harness{context};
+
+        static AppState withRegistry(const test::SilentServer &registry)
+        {
+            AppState s;
+            s.registryServerUrl = registry.baseUrl();
+            return s;
+        }
     };
     std::unique_ptr<Fixture> f;
 

@@ -379,8 +379,9 @@ private slots:
 
         QVERIFY(h().click(QStringLiteral("restartButton")));
         QCOMPARE(pages(), QStringList{pages::splashScreen});
-        QVERIFY(h().waitForPages());
-        QVERIFY(h().isShown(pages::splashScreen));
+        // The new start-up runs its sequence from the start: this fixture's preferences keep
+        // no pending record, and the registry lists no active workstation for this id yet.
+        QTRY_COMPARE_WITH_TIMEOUT(pages(), (QStringList{pages::splashScreen, pages::regNotFound}), 15000);
         QTRY_VERIFY(!h().findObject(pages::regSuccess));
         QTRY_VERIFY(!h().findObject(pages::regByCnpj));
     }
