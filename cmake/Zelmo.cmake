@@ -8,6 +8,30 @@ function(zelmo_warnings target)
   endif()
 endfunction()
 
+# The default GNU linker spends most of a clean build's link time on the ~80 executables
+# (tests, tools, benchmarks) with their debug information; lld links the largest test in
+# 8 s instead of 43 s, gold in 17 s. -DZELMO_LINKER=default keeps the system's linker.
+set(ZELMO_LINKER "auto" CACHE STRING "Linker: auto (lld, else gold, else default), lld, gold or default")
+function(zelmo_fast_linker)
+  set(linker ${ZELMO_LINKER})
+  if(linker STREQUAL "auto")
+    set(linker default)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      find_program(ZELMO_LD_LLD ld.lld)
+      find_program(ZELMO_LD_GOLD ld.gold)
+      if(ZELMO_LD_LLD)
+        set(linker lld)
+      elseif(ZELMO_LD_GOLD)
+        set(linker gold)
+      endif()
+    endif()
+  endif()
+  if(NOT linker STREQUAL "default")
+    add_link_options(-fuse-ld=${linker})
+  endif()
+  message(STATUS "Linker: ${linker}")
+endfunction()
+
 # One static library per source folder: every .cpp/.h below the folder is part of it,
 # so adding a file needs no CMake edit. Headers are included as "folder/file.h".
 function(zelmo_library name)
