@@ -152,6 +152,16 @@ class CounterEndToEndTest : public QObject {
         }
     }
 
+    // A line of the app's remote log has reached the local server.
+    bool logged(const QString &text)
+    {
+        const Json state = sandbox().state();
+        for (const Json &line : state["local"]["logLines"])
+            if (textAt(line, "msg").contains(text))
+                return true;
+        return false;
+    }
+
     // The side menu open, then one of its entries pressed.
     void openFromMenu(const QString &entry)
     {
@@ -296,6 +306,8 @@ private slots:
         QTRY_VERIFY(!h().findPopup(QStringLiteral("warningDialog")));
         QVERIFY2(until([&] { return onTab(acceptTab, id); }), why());
         QVERIFY(actionTexts(id).contains(QStringLiteral("Aceitar Pedido")));
+        QTRY_VERIFY(logged(QStringLiteral("O PRODUTO PRINCIPAL ") + name + QStringLiteral(" - ") + itemCode
+                           + QStringLiteral(" POSSUI PREÇO MAS NÃO ESTÁ VINCULADO A UM CÓDIGO PDV.")));
         state = sandbox().state();
         QCOMPARE(state["local"]["counts"]["tickets"].get<int>(), 0);
         for (const Json &order : state["ifood"]["orders"])
