@@ -99,10 +99,13 @@ Json price(int cents)
     return Json{{"value", reais(cents)}, {"originalValue", reais(cents)}};
 }
 
+// The line's modifier in the one context of the shop, DEFAULT. Its itemContextId is the
+// line's own id: orders name a line by that id, and the app keys the product links it writes
+// from the catalog by the itemContextId, so a code set in the catalog reaches the orders.
 Json contextModifier(const QString &key, int cents, const char *code)
 {
     Json modifier = {{"catalogContext", "DEFAULT"},
-                     {"itemContextId", str(stableUuid(QStringLiteral("context:") + key))},
+                     {"itemContextId", str(stableUuid(key))},
                      {"status", "AVAILABLE"},
                      {"price", price(cents)}};
     if (code)

@@ -1,5 +1,6 @@
 // The real zelmo-ifood against the real zelmo-sandbox: from process start through the
-// start-up sequence to the login screen. The app names each page it shows on stdout when
+// start-up sequence to the login screen, or, for a workstation the sandbox does not know,
+// to the first registration screen. The app names each page it shows on stdout when
 // ZELMO_PRINT_PAGES is set.
 
 #include <QElapsedTimer>
@@ -7,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/recordingserver.h"
+#include "support/sandboxprocess.h"
 
-using zelmo::test::freePortBase;
+using zelmo::test::SandboxProcess;
 
 namespace {
 
@@ -53,23 +54,8 @@ struct Program {
 class StartupEndToEndTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-
-    // The sandbox with these extra options; its installation settings in z.ini.
-    bool startSandbox(Program &sandbox, const QStringList &options)
-    {
-        const quint16 base = freePortBase();
-        if (!base)
-            return false;
-        sandbox.process.start(QStringLiteral(ZELMO_SANDBOX_EXE),
-                              QStringList{QStringLiteral("--port-base"), QString::number(base), QStringLiteral("--write-config"),
-                                          m_dir.filePath(QStringLiteral("z.ini"))}
-                                  + options);
-        return sandbox.waitFor("sandbox ready\n", 30000);
-    }
-
     // The app as a new user of this machine: no cache, settings or keychain of the person running the test.
-    void startApp(Program &app)
+    void startApp(Program &app, const QString &configFile)
     {
         QTemporaryDir *home = new QTemporaryDir;
         home->setAutoRemove(true);
@@ -82,21 +68,39 @@ class StartupEndToEndTest : public QObject {
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("ZELMO_PRINT_PAGES"), QStringLiteral("1"));
         app.process.setProcessEnvironment(env);
-        app.process.start(QStringLiteral(ZELMO_APP_EXE), {QStringLiteral("--config"), m_dir.filePath(QStringLiteral("z.ini"))});
+        app.process.start(QStringLiteral(ZELMO_APP_EXE), {QStringLiteral("--config"), configFile});
     }
 
 private slots:
-    void registeredWorkstationReachesTheLogin()
+    void startReachesItsFirstScreen_data()
     {
-        Program sandbox;
-        QVERIFY2(startSandbox(sandbox, {}), sandbox.out.constData());
+        QTest::addColumn<QStringList>("sandboxOptions");
+        QTest::addColumn<QByteArray>("station");    // how the sandbox announces this machine
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<bool>("serverAddressKnown");
+        QTest::newRow("registered workstation") << QStringList() << QByteArray("(cadastrada)")
+                                                << QByteArray("LoginPage") << true;
+        QTest::newRow("unregistered workstation") << QStringList{QStringLiteral("--unregistered")}
+                                                  << QByteArray("(não cadastrada)") << QByteArray("RegNotFound") << false;
+    }
+    void startReachesItsFirstScreen()
+    {
+        QFETCH(QStringList, sandboxOptions);
+        QFETCH(QByteArray, station);
+        QFETCH(QByteArray, page);
+        QFETCH(bool, serverAddressKnown);
+
+        SandboxProcess sandbox(QStringLiteral(ZELMO_SANDBOX_EXE));
+        QVERIFY2(sandbox.start(sandboxOptions), sandbox.output().constData());
+        QVERIFY2(sandbox.output().contains(station), sandbox.output().constData());
         Program app;
-        startApp(app);
-        const bool reached = app.waitFor("page: LoginPage\n", 90000);
+        startApp(app, sandbox.configFile());
+        const bool reached = app.waitFor("page: " + page + "\n", 90000);
         QVERIFY2(reached, (app.out + app.err).constData());
         QVERIFY(app.out.startsWith("page: SplashScreenPage\n"));
         QVERIFY(!app.out.contains("page: ErrorPage"));
-        QVERIFY2(app.err.contains("Endereço de acesso: 127.0.0.1"), app.err.constData());
+        // The local server's address comes from the registry only for a known workstation.
+        QCOMPARE(app.err.contains("Endereço de acesso: 127.0.0.1"), serverAddressKnown);
     }
 };
 

@@ -76,6 +76,12 @@ bool QmlHarness::loadMain(QSize size)
     return QTest::qWaitForWindowExposed(m_window);
 }
 
+bool QmlHarness::openApp(const QString &settingsError)
+{
+    m_window = openAppWindow(*m_ui, *m_engine, settingsError);
+    return m_window && QTest::qWaitForWindowExposed(m_window);
+}
+
 QQuickItem *QmlHarness::showPage(const QString &name, const QVariantMap &properties)
 {
     m_ui->navigator().replaceAll(Page{name, properties});

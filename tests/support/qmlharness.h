@@ -29,6 +29,9 @@ public:
 
     // Loads Main.qml and shows the window offscreen at this size; false when QML failed.
     bool loadMain(QSize size = {1280, 720});
+    // Opens the window as the app does at start (openAppWindow): brought up, on the start-up
+    // screen, or on the page that shows `settingsError`. False when QML failed.
+    bool openApp(const QString &settingsError = {});
     // Makes this page the only one (without a transition when the stack was empty).
     QQuickItem *showPage(const QString &name, const QVariantMap &properties = {});
     // Waits until no page transition runs (pages take no input while they slide).
