@@ -205,14 +205,14 @@ void MainHomeController::openCatalog()
 
 void MainHomeController::openSettings()
 {
-    const bool alarmAvailable = m_polling && !m_polling->audioDevices().isEmpty();
-    [](QPointer<MainHomeController> self, bool alarm) -> QCoro::Task<void> {
-        Page page{pages::settings, {{QStringLiteral("alarmAvailable"), alarm}}};
+    // The settings screen asks the alarm player itself whether an audio output exists.
+    [](QPointer<MainHomeController> self) -> QCoro::Task<void> {
+        Page page{pages::settings, {}};
         const QVariant ignored = co_await self->openAfterMenu(std::move(page));
         Q_UNUSED(ignored);
         if (self)
             emit self->changed();
-    }(this, alarmAvailable);
+    }(this);
 }
 
 void MainHomeController::checkForUpdate()

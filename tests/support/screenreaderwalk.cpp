@@ -32,10 +32,15 @@ QString accessibleName(QQuickItem *item)
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
+bool isGlyph(const QQuickItem *item)
+{
+    return item->property("font").value<QFont>().family() == QLatin1String("Material Icons");
+}
+
 bool isControl(const QQuickItem *item)
 {
     return item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
-           || item->inherits("QQuickTextEdit") || item->activeFocusOnTab();
+           || item->inherits("QQuickTextEdit") || item->inherits("QQuickSlider") || item->activeFocusOnTab();
 }
 
 // The accessibility tree under `node`: every object a screen reader reaches, with its role.
@@ -50,71 +55,95 @@ void collect(QAccessibleInterface *node, QHash<QObject *, QAccessible::Role> &re
 }
 
 // A text inside a control that has a name: the control speaks for it.
-bool insideNamedControl(QQuickItem *item, QQuickItem *root)
+bool insideNamedControl(QQuickItem *item, const QSet<QQuickItem *> &under)
 {
-    for (QQuickItem *at = item->parentItem(); at && at != root->parentItem(); at = at->parentItem()) {
+    for (QQuickItem *at = item->parentItem(); at && under.contains(at); at = at->parentItem()) {
         if (isControl(at) && !accessibleName(at).trimmed().isEmpty())
             return true;
     }
     return false;
 }
 
-// Controls take their accessible role once a screen reader is active, as on a desktop with one.
-void activateScreenReader()
+// The items of the screen: its visual tree (list delegates included) and its objects (the
+// popups it declares show their items in the window's overlay, outside the visual tree).
+QList<QQuickItem *> itemsUnder(QQuickItem *root)
 {
-    if (!QAccessible::isActive())
-        QAccessible::setActive(true);
+    QList<QQuickItem *> items;
+    QSet<QQuickItem *> seen;
+    QList<QQuickItem *> pending{root};
+    pending << root->findChildren<QQuickItem *>();
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (seen.contains(item))
+            continue;
+        seen.insert(item);
+        items << item;
+        pending << item->childItems();
+    }
+    return items;
 }
 
 } // namespace
 
-QStringList namelessControls(QQuickItem *root)
+ScreenReaderWalk walkScreen(QQuickItem *root)
 {
-    activateScreenReader();
-    QStringList unnamed;
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>();
-    for (QQuickItem *item : items) {
-        if (!shown(item) || !isControl(item))
-            continue;
-        // Qt withholds the name of a password edit by design (it is often bound to the
-        // text); the static text beside the field says what it is.
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-        if (accessible && accessible->state().passwordEdit)
-            continue;
-        if (accessibleName(item).trimmed().isEmpty())
-            unnamed << describe(item);
-    }
-    return unnamed;
-}
+    // Controls take their accessible role and name once a reader is active.
+    if (!QAccessible::isActive())
+        QAccessible::setActive(true);
+    ScreenReaderWalk walk;
+    if (!root)
+        return walk;
+    const QList<QQuickItem *> items = itemsUnder(root);
+    const QSet<QQuickItem *> under(items.cbegin(), items.cend());
 
-QStringList textsNotStatic(QQuickItem *root)
-{
-    activateScreenReader();
-    // From the window down, as a reader walks it: the page's root item itself need not be
+    // From the window down, as a reader walks it: the screen's root item itself need not be
     // an accessible object.
     QHash<QObject *, QAccessible::Role> reached;
-    collect(QAccessible::queryAccessibleInterface(root->window()), reached);
+    if (root->window())
+        collect(QAccessible::queryAccessibleInterface(root->window()), reached);
 
-    QStringList missed;
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>();
     for (QQuickItem *item : items) {
-        if (!item->inherits("QQuickText") || !shown(item))
+        if (!shown(item))
+            continue;
+        if (isControl(item)) {
+            ++walk.controls;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+            if (!(accessible && accessible->state().passwordEdit) && accessibleName(item).trimmed().isEmpty())
+                walk.nameless << describe(item);
+            continue;
+        }
+        if (!item->inherits("QQuickText"))
             continue;
         const QString text = item->property("text").toString();
         if (text.trimmed().isEmpty())
             continue;
-        if (item->property("font").value<QFont>().family() == QLatin1String("Material Icons"))
+        if (isGlyph(item))
             continue;
-        if (insideNamedControl(item, root))
+        if (insideNamedControl(item, under))
             continue;
         if (!reached.contains(item))
-            missed << describe(item, QStringLiteral("not reached: ") + text);
+            walk.notStatic << describe(item, QStringLiteral("not reached: ") + text);
         else if (reached.value(item) != QAccessible::StaticText)
-            missed << describe(item, QStringLiteral("role %1: ").arg(int(reached.value(item))) + text);
-        else if (accessibleName(item) != text)
-            missed << describe(item, QStringLiteral("named \"%1\": ").arg(accessibleName(item)) + text);
+            walk.notStatic << describe(item, QStringLiteral("role %1: ").arg(int(reached.value(item))) + text);
+        else if (!accessibleName(item).contains(text.trimmed()))
+            walk.notStatic << describe(item, QStringLiteral("named \"%1\": ").arg(accessibleName(item)) + text);
     }
-    return missed;
+    return walk;
+}
+
+QStringList wordsUnder(const QQuickItem *item)
+{
+    QStringList words;
+    if (!item || !item->isVisible())
+        return words;
+    if (item->inherits("QQuickText") && !isGlyph(item)) {
+        const QString text = item->property("text").toString();
+        if (!text.isEmpty())
+            words << text;
+    }
+    for (const QQuickItem *child : item->childItems())
+        words << wordsUnder(child);
+    return words;
 }
 
 } // namespace zelmo::test

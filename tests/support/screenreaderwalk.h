@@ -1,6 +1,7 @@
 #pragma once
-// What a screen reader finds on a screen: walks the accessibility tree under a page and its
-// visible items, and lists what a person relying on one would miss.
+// What a screen reader finds on a screen: one walk over the visible items under a page,
+// a popup or a sheet (the popups the page declares and the delegates of its lists
+// included), with the accessibility layer switched on as on a desktop with a reader.
 
 #include <QStringList>
 
@@ -8,13 +9,23 @@ class QQuickItem;
 
 namespace zelmo::test {
 
-// Visible controls (buttons, inputs, anything that takes the keyboard focus) whose
-// accessible name is empty, as "Class \"objectName\"".
-QStringList namelessControls(QQuickItem *root);
+struct ScreenReaderWalk {
+    // Visible controls: buttons, text fields, switches, sliders, anything the Tab key reaches.
+    int controls = 0;
+    // Of those, the ones without an accessible name, as "Class \"objectName\"". A password
+    // field counts as a control but not here: Qt withholds its name by design, and the
+    // static text beside it says what it is.
+    QStringList nameless;
+    // Visible texts a person reads that a reader does not get as static text named by (or
+    // with a name containing) the text. Glyphs of the icon font and captions inside a
+    // named control (spoken through that control) do not count.
+    QStringList notStatic;
+};
 
-// Visible texts a person reads that a screen reader does not get as static text with the
-// text as its name. Glyphs (the icon font) and captions inside a named control are
-// spoken through that control and do not count.
-QStringList textsNotStatic(QQuickItem *root);
+ScreenReaderWalk walkScreen(QQuickItem *root);
+
+// The texts a person reads under the item (itself included), in tree order: the visible
+// texts without the names of the icon glyphs.
+QStringList wordsUnder(const QQuickItem *item);
 
 } // namespace zelmo::test

@@ -4,7 +4,7 @@
 // advance, what was shown recorded) and a recording navigator, so that a screen's requests,
 // messages and navigation can be checked. Pages are shown through the real page stack.
 
-#include "support/accessibilitywalk.h"
+#include "support/screenreaderwalk.h"
 #include "support/clientharness.h"
 #include "support/qmlharness.h"
 

@@ -317,14 +317,16 @@ private slots:
         f->state.pravikData.localProducts = {LocalProducts{"12", "KG", 10}};
         openList();
         QQuickItem *list = h().find(pages::products);
-        QVERIFY(countControls(list) >= 4);
-        QCOMPARE(unnamedControls(list), QStringList());
+        const ScreenReaderWalk listWalk = walkScreen(list);
+        QVERIFY(listWalk.controls >= 4);
+        QCOMPARE(listWalk.nameless, QStringList());
         openDetails(0);
         QVERIFY(h().click("groupRow0"));
         QTRY_VERIFY(h().isShown("optionTile0_0"));
         QQuickItem *details = h().find(pages::productDetails);
-        QVERIFY(countControls(details) >= 6);
-        QCOMPARE(unnamedControls(details), QStringList());
+        const ScreenReaderWalk detailsWalk = walkScreen(details);
+        QVERIFY(detailsWalk.controls >= 6);
+        QCOMPARE(detailsWalk.nameless, QStringList());
     }
 };
 

@@ -1,8 +1,9 @@
 // The counter against the in-process sandbox, through the real screens: an order placed
 // at iFood appears on "ACEITO" with the badge after the next poll; "Aceitar Pedido",
 // "Iniciar Preparo" and "Despachar Pedido" move it to "ENVIO", and iFood and the local
-// server saw every write once. Then the details of a delivery order with an unlinked
-// line, fixed through the link sheet, and the print sheet's prints.
+// server saw every write once; Enter on a focused card runs the same actions. Then the
+// details of a delivery order with an unlinked line, fixed through the link sheet, and
+// the print sheet's prints.
 
 #include "core/appstate.h"
 #include "core/pagenames.h"
@@ -112,6 +113,16 @@ class TestCounterSandbox : public QObject {
         shop().state.selectedPrinterName = printer.DESCRICAO.value_or(QStringLiteral("Balcão"));
         shop().state.selectedPrinterPort = printer.PORTA_IMPRESSAO;
     }
+    // Presses Tab until the item has the keyboard focus; false when it never gets it.
+    bool focusByTab(const QString &objectName)
+    {
+        for (int press = 0; press < 60; ++press) {
+            if (QQuickItem *item = h().find(objectName); item && item->hasActiveFocus())
+                return true;
+            h().pressKey(Qt::Key_Tab);
+        }
+        return false;
+    }
     // No action runs: the loading overlay has gone.
     bool idle() { return !h().findPopup(QStringLiteral("loadingDialog")) && !home()->actionRunning(); }
     // The sandbox's whole state: a large answer, read without the shortened deadlines.
@@ -186,6 +197,25 @@ private slots:
         for (const OrderBase &order : shop().state.marketPlaceData.deliveredOrders)
             rows += order.order_id == id ? 1 : 0;
         QCOMPARE(rows, 1);
+    }
+
+    // Keyboard only: Tab brings the focus to the new order's card, Enter accepts it, and
+    // Enter on the confirmed card starts its preparation.
+    void enterRunsTheFocusedCardsAction()
+    {
+        const QString id = shop().placeOrder(Json{{"type", "TAKEOUT"}, {"items", 1}, {"payment", "PIX"}});
+        const QString tile = QStringLiteral("orderTile_") + id;
+        const QString action = QStringLiteral("actionButton_") + id;
+        QVERIFY(waitFor([&] { return h().isShown(tile); }));
+        QVERIFY(!linkEveryLine(id).isEmpty());
+
+        QVERIFY(focusByTab(tile));
+        h().pressKey(Qt::Key_Return);
+        QVERIFY(waitFor([&] { return h().texts(action).contains(QStringLiteral("Iniciar Preparo")) && idle(); }));
+
+        QVERIFY(focusByTab(tile));
+        h().pressKey(Qt::Key_Enter);
+        QVERIFY(waitFor([&] { return home()->currentTab() == 1 && h().isShown(tile) && idle(); }));
     }
 
     // An unlinked line on the accept tab is fixed through the link sheet.

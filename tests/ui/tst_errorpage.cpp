@@ -2,11 +2,8 @@
 // version line ("Não disponível" before the version is known) and "Tentar Novamente",
 // which leaves a new start-up screen as the only page.
 
-#include "core/appstate.h"
-#include "core/context.h"
-#include "core/http.h"
 #include "support/fakeports.h"
-#include "support/qmlharness.h"
+#include "support/screencase.h"
 #include "support/startupscreenfakes.h"
 #include "ui/errorpagecontroller.h"
 
@@ -20,15 +17,11 @@ class TestErrorPage : public QObject {
     Q_OBJECT
 
 private:
-    struct Fixture {
-        AppState state;
-        Http http;
+    struct Fixture : test::ScreenFixture {
         test::FakeClipboard clipboard;
         // The start-up screens shown here stay on their version request.
         test::SilentServer registry;
         test::WatchedMachineId machineId{state};
-        Context context{state, http};
-        std::unique_ptr<test::QmlHarness> harness;
         Fixture()
         {
             context.clipboard = &clipboard;
@@ -36,12 +29,11 @@ private:
             state.registryServerUrl = registry.baseUrl();
             state.deviceId = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
             state.appVersion = QStringLiteral("1.0.0.7");
-            harness = std::make_unique<test::QmlHarness>(context);
         }
     };
-    std::unique_ptr<Fixture> f;
+    test::ScreenCase<Fixture> f;
 
-    test::QmlHarness &h() { return *f->harness; }
+    test::QmlHarness &h() { return f.h(); }
     void showError()
     {
         h().showPage(QStringLiteral("ErrorPage"),
@@ -53,17 +45,8 @@ private:
     QString copyCaption() { return h().texts(QStringLiteral("copyButton")).join(' '); }
 
 private slots:
-    void init()
-    {
-        f = std::make_unique<Fixture>();
-        QVERIFY(h().loadMain());
-    }
-    void cleanup()
-    {
-        if (f)
-            QVERIFY2(h().qmlWarnings().isEmpty(), qPrintable(h().qmlWarnings().join('\n')));
-        f.reset();
-    }
+    void init() { f.start(); }
+    void cleanup() { f.finish(); }
 
     void showsWhatFailedAndTheDevice()
     {

@@ -268,8 +268,9 @@ private slots:
     {
         open(pages::changeWeight);
         QQuickItem *root = h().find(pages::changeWeight);
-        QVERIFY(countControls(root) >= 4);
-        QCOMPARE(unnamedControls(root), QStringList());
+        const ScreenReaderWalk walk = walkScreen(root);
+        QVERIFY(walk.controls >= 4);
+        QCOMPARE(walk.nameless, QStringList());
     }
 };
 

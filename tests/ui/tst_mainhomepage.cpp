@@ -2,21 +2,23 @@
 // run (every 1.5 s, scaled) and fail, leaving the lists and the shop status as a case set
 // them, while the badge follows the accept list. Checked: the shop status chip, the badge,
 // the menu width and logo scale by window size, the side menu's identity and entries, the
-// copy notice, logout, the tab pages' loading / empty / card states, the tabs by keyboard,
-// and that every control carries an accessible name.
+// copy notice, logout, the tab pages' loading / empty / card states, what each card shows
+// by tab, status, type and operation type, the acceptance ring against the list's clock,
+// the tabs by keyboard, and what a screen reader finds on the screen.
 
-#include "core/appstate.h"
-#include "core/context.h"
-#include "core/http.h"
 #include "core/pagenames.h"
 #include "support/fakeports.h"
-#include "support/qmlharness.h"
 #include "support/recordingserver.h"
+#include "support/screencase.h"
+#include "support/screenreaderwalk.h"
 #include "ui/mainhomecontroller.h"
+#include "ui/orderlistmodel.h"
 #include "workflow/orderpolling.h"
 
-#include <QAccessible>
+#include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <optional>
@@ -37,19 +39,22 @@ OrderBase order(const QString &id, const QString &status, const QString &type = 
     return order;
 }
 
+const QDateTime noon(QDate(2026, 12, 15), QTime(12, 0));
+const QColor green(QStringLiteral("#38604F"));
+const QColor darkRed(QStringLiteral("#B90D0D"));
+
 } // namespace
+
+Q_DECLARE_METATYPE(zelmo::OrderTab)
+Q_DECLARE_METATYPE(zelmo::CardTrailing)
 
 class TestMainHomePage : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        AppState state;
-        Http http;
+    struct Fixture : test::ScreenFixture {
         test::FakeClipboard clipboard;
         test::MemoryPreferencesStore preferences;
         test::FakeAlarmPlayer alarm;
-        Context context{state, http};
-        std::unique_ptr<test::QmlHarness> harness;
         Fixture()
         {
             context.clipboard = &clipboard;
@@ -67,17 +72,30 @@ class TestMainHomePage : public QObject {
             state.deviceId = QStringLiteral("0F1E2D3C-4B5A-6978");
             state.operatorName = QStringLiteral("Joana");
             state.appVersion = QStringLiteral("1.0.3.5");
-            harness = std::make_unique<test::QmlHarness>(context);
         }
     };
-    std::unique_ptr<Fixture> f;
+    test::ScreenCase<Fixture> f;
+    QDateTime m_now;   // the accept list's clock, where a case sets one
 
-    test::QmlHarness &h() { return *f->harness; }
+    test::QmlHarness &h() { return f.h(); }
     MainHomeController *controller()
     {
         return qobject_cast<MainHomeController *>(h().findObject(QStringLiteral("mainHomeController")));
     }
     void redraw() { controller()->refresh(); }
+    QStringList words(const QString &objectName) { return test::wordsUnder(h().find(objectName)); }
+    OrderListModel *acceptList()
+    {
+        QQuickItem *page = h().find(QStringLiteral("acceptPage"));
+        return page ? qobject_cast<OrderListModel *>(page->property("orders").value<QObject *>()) : nullptr;
+    }
+    // The lists count as loaded (the screen's start marked every tab loading).
+    void listsLoaded()
+    {
+        f->state.loadingAcceptTab = f->state.loadingPreparingTab = false;
+        f->state.loadingDeliveredTab = f->state.loadingFinishedTab = false;
+        redraw();
+    }
     void showHome()
     {
         h().showPage(pages::mainHome);
@@ -92,17 +110,8 @@ class TestMainHomePage : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        f = std::make_unique<Fixture>();
-        QVERIFY(h().loadMain());
-    }
-    void cleanup()
-    {
-        if (f)
-            QVERIFY2(h().qmlWarnings().isEmpty(), qPrintable(h().qmlWarnings().join('\n')));
-        f.reset();
-    }
+    void init() { f.start(); }
+    void cleanup() { f.finish(); }
 
     void shopStatusChip_data()
     {
@@ -202,19 +211,28 @@ private slots:
         QTRY_VERIFY(!h().isShown(QStringLiteral("menuHeader")));
     }
 
-    // Two clicks within 2 s: two copies, one notice, gone after 2 s.
+    // Real time: two clicks 1 s apart copy twice and show one notice, gone 2 s after the
+    // first click (the second does not start it again); a click after that shows it anew.
     void copyNoticeOncePerTwoSeconds()
     {
         showHome();
         if (QTest::currentTestFailed())
             return;
         openMenu();
+        QElapsedTimer clock;
+        clock.start();
         QVERIFY(h().click(QStringLiteral("menuDeviceId")));
         QVERIFY(h().isShown(QStringLiteral("copyNotice")));
+        QTest::qWait(1000);
         QVERIFY(h().click(QStringLiteral("menuDeviceId")));
         QCOMPARE(f->clipboard.copies, QStringList(2, f->state.deviceId));
-        QVERIFY(controller()->deviceIdCopied());
-        QTRY_VERIFY_WITH_TIMEOUT(!h().isShown(QStringLiteral("copyNotice")), 4000);
+        QTest::qWait(int(1700 - clock.elapsed()));
+        QVERIFY(h().isShown(QStringLiteral("copyNotice")));
+        QTRY_VERIFY_WITH_TIMEOUT(!h().isShown(QStringLiteral("copyNotice")), 1500);
+        QVERIFY2(clock.elapsed() < 2800, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(h().click(QStringLiteral("menuDeviceId")));
+        QCOMPARE(f->clipboard.copies.size(), 3);
+        QVERIFY(h().isShown(QStringLiteral("copyNotice")));
     }
 
     // The entries close the menu, wait 300 ms and ask for their screen, sliding from the left.
@@ -240,7 +258,6 @@ private slots:
         QTRY_COMPARE(pushes.size(), 1);
         QVERIFY(pushes.first().at(1).toUrl().toString().endsWith(page + QStringLiteral(".qml")));
         QCOMPARE(pushes.first().at(3).toInt(), int(QmlNavigator::SlideFromLeftTransition));
-        h().takeQmlWarnings();   // the screens of the back office are not part of this build yet
         // Nothing chosen on the printers screen: nothing saved.
         QCOMPARE(f->preferences.writes, 0);
     }
@@ -267,7 +284,6 @@ private slots:
         QVERIFY(lists.deliveredOrders.isEmpty() && lists.finishedOrders.isEmpty());
         QVERIFY(!loop);
         QVERIFY(f->alarm.stops >= 1);
-        h().takeQmlWarnings();   // the login screen is not part of this build yet
     }
 
     // Loading: placeholders on the accept tab, a bar and text on the others; a loaded empty
@@ -298,6 +314,139 @@ private slots:
         QVERIFY(h().texts(QStringLiteral("preparingPageLoading")).contains(QStringLiteral("Carregando Pedidos, aguarde...")));
     }
 
+    // What a card shows, drawn from its row: the title colour of the number, the customer's
+    // name, the status chip, the ring or the print button, the chip row and the action row.
+    void cards_data()
+    {
+        QTest::addColumn<OrderTab>("tab");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("operationType");
+        QTest::addColumn<QString>("cancelOrigin");
+        QTest::addColumn<QString>("invoiceMark");
+        QTest::addColumn<QColor>("titleColor");
+        QTest::addColumn<bool>("nameShown");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<CardTrailing>("trailing");
+        QTest::addColumn<QStringList>("chips");
+        QTest::addColumn<QStringList>("actionRow");   // the chip and buttons, left to right
+
+        const auto A = OrderTab::Accept, P = OrderTab::Preparing, D = OrderTab::Delivered, F = OrderTab::Finished;
+        const auto ring = CardTrailing::Ring, print = CardTrailing::Print, none = CardTrailing::None;
+        const QString pending = QStringLiteral("Confirmação de entrega pendente");
+        const QString pickup = QStringLiteral("Cliente irá retirar no restaurante");
+        // clang-format off
+        QTest::newRow("accept, new") << A << "PLC" << "DLR" << "V" << "" << "" << darkRed << false
+            << "Aguardando confirmação" << ring << QStringList{} << QStringList{"Aceitar Pedido"};
+        QTest::newRow("accept, confirmed takeout") << A << "CFM" << "TKO" << "V" << "" << "" << green << true
+            << "Pedido confirmado" << none << QStringList{} << QStringList{"Iniciar Preparo"};
+        QTest::newRow("preparing, takeout, kitchen-ticket mode") << P << "PRS" << "TKO" << "C" << "" << "" << green << true
+            << "Preparando" << print << QStringList{} << QStringList{"Pedido Pronto"};
+        QTest::newRow("preparing, delivery, not invoiced") << P << "PRS" << "DLR" << "V" << "" << "" << green << true
+            << "Preparando" << print << QStringList{} << QStringList{"Faturar", "Despachar Pedido"};
+        QTest::newRow("preparing, delivery, invoiced") << P << "PRS" << "DLR" << "V" << "" << "V" << green << true
+            << "Preparando" << print << QStringList{} << QStringList{"Faturado", "Despachar Pedido"};
+        QTest::newRow("preparing, cancelled at origin") << P << "PRS" << "DLR" << "V" << "C" << "" << darkRed << true
+            << "Preparando" << print << QStringList{} << QStringList{"Despachar Pedido"};
+        QTest::newRow("delivered, delivery") << D << "DSP" << "DLR" << "C" << "" << "V" << green << true
+            << "Despachado" << print << QStringList{pending} << QStringList{};
+        QTest::newRow("delivered, takeout, invoiced") << D << "RTP" << "TKO" << "V" << "" << "V" << green << true
+            << "Pedido Pronto" << print << QStringList{"Faturado", pickup} << QStringList{};
+        QTest::newRow("finished, not invoiced") << F << "CON" << "DLR" << "V" << "" << "" << green << true
+            << "Finalizado" << print << QStringList{"Não faturado"} << QStringList{};
+        QTest::newRow("finished, kitchen-ticket mode") << F << "CON" << "TKO" << "C" << "" << "" << green << true
+            << "Finalizado" << print << QStringList{} << QStringList{};
+        QTest::newRow("finished, refused by the shop") << F << "CAN" << "DLR" << "V" << "S" << "" << darkRed << false
+            << "Pedido não aceito pela loja" << none << QStringList{} << QStringList{};
+        QTest::newRow("finished, cancelled by the customer") << F << "CAN" << "TKO" << "V" << "C" << "" << darkRed << false
+            << "Cancelado pelo cliente" << none << QStringList{} << QStringList{};
+        // clang-format on
+    }
+    void cards()
+    {
+        QFETCH(OrderTab, tab);
+        QFETCH(QString, status);
+        QFETCH(QString, type);
+        QFETCH(QString, operationType);
+        QFETCH(QString, cancelOrigin);
+        QFETCH(QString, invoiceMark);
+        QFETCH(CardTrailing, trailing);
+        OrderBase card = order(QStringLiteral("9001"), status, type);
+        card.flg_canc_origem = cancelOrigin;
+        card.flg_vinc = invoiceMark;
+        f->state.operationType = operationType;
+        MarketPlaceData &lists = f->state.marketPlaceData;
+        QList<OrderBase> *tabs[] = {&lists.acceptedOrders, &lists.preparingOrders, &lists.deliveredOrders, &lists.finishedOrders};
+        *tabs[int(tab)] = {card};
+        showHome();
+        if (QTest::currentTestFailed())
+            return;
+        controller()->changePage(int(tab));
+        listsLoaded();
+        QTRY_VERIFY(h().isShown(QStringLiteral("orderTile_9001")));
+
+        QTEST(h().find(QStringLiteral("orderNumber_9001"))->property("color").value<QColor>(), "titleColor");
+        QCOMPARE(h().text(QStringLiteral("orderNumber_9001")), QStringLiteral("489001"));
+        QTEST(h().isShown(QStringLiteral("customerName_9001")), "nameShown");
+        QCOMPARE(h().text(QStringLiteral("orderType_9001")), type == QLatin1String("DLR") ? QStringLiteral("Entrega") : QStringLiteral("Retirada"));
+        QCOMPARE(h().text(QStringLiteral("orderTime_9001")), card.hora_pedido.mid(11, 5));
+        QTEST(words(QStringLiteral("statusChip_9001")).join(u' '), "chip");
+        QCOMPARE(h().isShown(QStringLiteral("ring_9001")), trailing == CardTrailing::Ring);
+        QCOMPARE(h().isShown(QStringLiteral("printButton_9001")), trailing == CardTrailing::Print);
+        QTEST(words(QStringLiteral("chipRow_9001")), "chips");
+        QTEST(words(QStringLiteral("actionRow_9001")), "actionRow");
+    }
+
+    // The ring of a new order against the list's clock: the minutes left in its centre (0
+    // once the window passed, however late) and the part of the ring drawn.
+    void ring_data()
+    {
+        QTest::addColumn<QString>("placedAt");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("two minutes ago: 4, two thirds") << "15/12/2026 11:58:00" << "4" << 0.67;
+        QTest::newRow("six and a half minutes ago: 0, empty") << "15/12/2026 11:53:30" << "0" << 0.0;
+        QTest::newRow("an hour ago: still 0") << "15/12/2026 11:00:00" << "0" << 0.0;
+        QTest::newRow("placed by a clock running 3 min ahead: full, never more") << "15/12/2026 12:03:00" << "9" << 1.0;
+    }
+    void ring()
+    {
+        QFETCH(QString, placedAt);
+        QFETCH(double, progress);
+        OrderBase placed = order(QStringLiteral("1"), QStringLiteral("PLC"));
+        placed.hora_pedido = placedAt;
+        f->state.marketPlaceData.acceptedOrders = {placed};
+        showHome();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(acceptList());
+        acceptList()->setClock([] { return noon; });
+        listsLoaded();
+        QTRY_VERIFY(h().isShown(QStringLiteral("ring_1")));
+        QTEST(h().text(QStringLiteral("ring_1Minutes")), "minutes");
+        QQuickItem *ring = h().find(QStringLiteral("ring_1"));
+        QCOMPARE(ring->property("progress").toDouble(), progress);
+        QTRY_COMPARE(ring->property("shown").toDouble(), progress);   // drawn, after its animation
+    }
+
+    // The ring follows the clock with the countdown's ticks, without a poll or a redraw.
+    void ringFollowsTheTicks()
+    {
+        OrderBase placed = order(QStringLiteral("1"), QStringLiteral("PLC"));
+        placed.hora_pedido = QStringLiteral("15/12/2026 11:58:00");
+        f->state.marketPlaceData.acceptedOrders = {placed};
+        showHome();
+        if (QTest::currentTestFailed())
+            return;
+        m_now = noon;
+        acceptList()->setClock([this] { return m_now; });
+        listsLoaded();
+        QTRY_COMPARE(h().text(QStringLiteral("ring_1Minutes")), QStringLiteral("4"));
+        m_now = noon.addSecs(3 * 60);
+        QTRY_COMPARE(h().text(QStringLiteral("ring_1Minutes")), QStringLiteral("1"));
+        QTRY_COMPARE(h().find(QStringLiteral("ring_1"))->property("progress").toDouble(), 0.17);
+    }
+
     // Ctrl+1..4 and the tab bar select the tabs.
     void keyboard()
     {
@@ -313,8 +462,9 @@ private slots:
         QVERIFY(h().isShown(QStringLiteral("deliveredPageLoading")));
     }
 
-    // Every control the user can reach has a name a screen reader can say.
-    void everyControlIsNamed()
+    // What a screen reader finds on the screen with cards on it and the menu open: every
+    // control named, every text static text.
+    void screenReaderWalk()
     {
         f->state.operationType = QStringLiteral("V");
         f->state.marketPlaceData.acceptedOrders = {order(QStringLiteral("1"), QStringLiteral("PLC")),
@@ -324,31 +474,13 @@ private slots:
         showHome();
         if (QTest::currentTestFailed())
             return;
-        // The screen's start marked every tab loading; the failed polls leave it so.
-        f->state.loadingAcceptTab = false;
-        redraw();
+        listsLoaded();
         QTRY_VERIFY(h().isShown(QStringLiteral("orderTile_2")));
         openMenu();
-        QStringList unnamed;
-        int controls = 0;
-        const auto walk = [&](auto &&self, QQuickItem *item) -> void {
-            if (!item || !item->isVisible())
-                return;
-            if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item)) {
-                const QAccessible::Role role = face->role();
-                if (role == QAccessible::Button || role == QAccessible::PageTab || role == QAccessible::CheckBox
-                    || role == QAccessible::EditableText) {
-                    ++controls;
-                    if (face->text(QAccessible::Name).trimmed().isEmpty())
-                        unnamed << QStringLiteral("%1 (%2)").arg(item->objectName(), QString::fromLatin1(item->metaObject()->className()));
-                }
-            }
-            for (QQuickItem *child : item->childItems())
-                self(self, child);
-        };
-        walk(walk, h().window()->contentItem());
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
-        QVERIFY2(controls >= 12, qPrintable(QString::number(controls)));   // the walk did see the controls
+        const test::ScreenReaderWalk walk = test::walkScreen(h().find(QStringLiteral("MainHomePage")));
+        QVERIFY2(walk.controls >= 12, qPrintable(QString::number(walk.controls)));   // the walk did see them
+        QVERIFY2(walk.nameless.isEmpty(), qPrintable(walk.nameless.join(u'\n')));
+        QVERIFY2(walk.notStatic.isEmpty(), qPrintable(walk.notStatic.join(u'\n')));
     }
 };
 

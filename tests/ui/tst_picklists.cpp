@@ -231,8 +231,9 @@ private slots:
         QVERIFY(f->show(page));
         search("a");
         QQuickItem *root = h().find(page);
-        QVERIFY(countControls(root) >= 5);
-        QCOMPARE(unnamedControls(root), QStringList());
+        const ScreenReaderWalk walk = walkScreen(root);
+        QVERIFY(walk.controls >= 5);
+        QCOMPARE(walk.nameless, QStringList());
     }
 };
 

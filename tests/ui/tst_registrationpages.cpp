@@ -4,18 +4,15 @@
 // on a new start-up screen, a refused registration on RegFailed and its way back to
 // RegNotFound, the pending record, and an accessible name on every control.
 
-#include "core/appstate.h"
-#include "core/context.h"
-#include "core/http.h"
 #include "core/pagenames.h"
 #include "core/textforms.h"
 #include "support/fakeports.h"
-#include "support/qmlharness.h"
 #include "support/recordingserver.h"
 #include "support/sandboxrun.h"
+#include "support/screencase.h"
+#include "support/screenreaderwalk.h"
 #include "workflow/registration.h"
 
-#include <QAccessible>
 #include <QColor>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -29,30 +26,6 @@ namespace {
 enum class Verdict { None, Valid, Invalid };
 
 const QString deviceId = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
-
-struct ControlWalk {
-    int controls = 0;
-    QStringList unnamed;   // controls without an accessible name, by class and objectName
-};
-
-// Every visible control (a button, or an item the Tab key reaches) under the page.
-ControlWalk walkControls(QQuickItem *root)
-{
-    ControlWalk walk;
-    QStringList &unnamed = walk.unnamed;
-    const QList<QQuickItem *> items = root->findChildren<QQuickItem *>();
-    for (QQuickItem *item : items) {
-        if (!item->isVisible() || (!item->activeFocusOnTab() && !item->inherits("QQuickAbstractButton")))
-            continue;
-        ++walk.controls;
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
-        const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
-        if (name.trimmed().isEmpty())
-            unnamed << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(item->metaObject()->className()),
-                                                       item->objectName());
-    }
-    return walk;
-}
 
 // Each character as one key press with its text, as a keyboard sends it.
 void typeKeys(QWindow *window, const QString &keys)
@@ -68,13 +41,9 @@ Q_DECLARE_METATYPE(Verdict)
 class TestRegistrationPages : public QObject {
     Q_OBJECT
 
-    struct Fixture {
-        AppState state;
-        Http http;
+    struct Fixture : ScreenFixture {
         FakeClipboard clipboard;
         FakeLauncher launcher;
-        Context context{state, http};
-        std::unique_ptr<QmlHarness> harness;
         Fixture()
         {
             context.clipboard = &clipboard;
@@ -82,12 +51,11 @@ class TestRegistrationPages : public QObject {
             state.deviceId = deviceId;
             state.deviceType = QStringLiteral("Desktop");
             state.productPageUrl = QStringLiteral("https://127.0.0.1:1/zelmo-for-ifood");
-            harness = std::make_unique<QmlHarness>(context);
         }
     };
-    std::unique_ptr<Fixture> f;
+    ScreenCase<Fixture> f;
 
-    QmlHarness &h() { return *f->harness; }
+    QmlHarness &h() { return f.h(); }
     QStringList pages() { return h().ui().navigator().pageNames(); }
 
     // Shows the page as the only one and waits until it takes input.
@@ -129,17 +97,8 @@ class TestRegistrationPages : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        f = std::make_unique<Fixture>();
-        QVERIFY(h().loadMain());
-    }
-    void cleanup()
-    {
-        if (f)
-            QVERIFY2(h().qmlWarnings().isEmpty(), qPrintable(h().qmlWarnings().join('\n')));
-        f.reset();
-    }
+    void init() { f.start(); }
+    void cleanup() { f.finish(); }
 
     void notFoundShowsTheDeviceAndCopiesOncePerNotice()
     {
@@ -482,9 +441,9 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QVariantMap, properties);
         show(page, properties);
-        const ControlWalk walk = walkControls(h().find(page));
+        const ScreenReaderWalk walk = walkScreen(h().find(page));
         QVERIFY(walk.controls > 0);
-        QVERIFY2(walk.unnamed.isEmpty(), qPrintable(walk.unnamed.join(", ")));
+        QVERIFY2(walk.nameless.isEmpty(), qPrintable(walk.nameless.join(", ")));
     }
 };
 

@@ -358,8 +358,9 @@ private slots:
     {
         show();
         QQuickItem *root = h().find(pages::settings);
-        QVERIFY(countControls(root) >= 10);
-        QCOMPARE(unnamedControls(root), QStringList());
+        const ScreenReaderWalk walk = walkScreen(root);
+        QVERIFY(walk.controls >= 10);
+        QCOMPARE(walk.nameless, QStringList());
         h().pressKey(Qt::Key_Escape);
         QCOMPARE(f->pages.log.value(0).first, QStringLiteral("pop"));
     }

@@ -103,10 +103,9 @@ private slots:
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
             QVERIFY2(accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(name));
         }
-        const QStringList unnamed = namelessControls(root);
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
-        const QStringList notStatic = textsNotStatic(root);
-        QVERIFY2(notStatic.isEmpty(), qPrintable(notStatic.join(u'\n')));
+        const ScreenReaderWalk walk = walkScreen(root);
+        QVERIFY2(walk.nameless.isEmpty(), qPrintable(walk.nameless.join(u'\n')));
+        QVERIFY2(walk.notStatic.isEmpty(), qPrintable(walk.notStatic.join(u'\n')));
         QVERIFY2(harness.qmlWarnings().isEmpty(), qPrintable(harness.qmlWarnings().join(u'\n')));
         QFile::remove(state.installerPath);
     }
