@@ -9,6 +9,7 @@
 #include "localserver/marketplaceprodutolocal.h"
 #include "localserver/orderreads.h"
 #include "localserver/orderwrites.h"
+#include "workflow/orderstatus.h"
 
 #include <algorithm>
 
@@ -197,6 +198,12 @@ QCoro::Task<bool> OrderIntake::linkIfUnlinked(QString ifoodId, QString name, QSt
 
 QCoro::Task<bool> OrderIntake::writeStatus(MarketPlaceEvents event)
 {
+    const StatusWrite check = co_await statusWriteFor(m_ctx, event.orderId.value_or(QString()), event.code.value_or(QString()));
+    if (check == StatusWrite::Unknown)
+        co_return false;
+    // The order moved on while this event waited: it is taken in as it stands.
+    if (check == StatusWrite::Keep)
+        co_return true;
     const bool written = co_await updateMarketplacePedidos(m_ctx, event);
     co_return written;
 }

@@ -9,8 +9,10 @@
 // - events are taken in creation order, so a status never runs before its new order;
 // - events of today and of the day the order lists were first loaded are taken in; an
 //   event of any other day is logged and acknowledged without being written;
-// - an order row written again never moves the order back: a new-order event that comes
-//   back after the order was confirmed keeps the status the local server holds;
+// - an order never moves back: a new-order event that comes back after the order was
+//   confirmed keeps the status the local server holds, and a status event taken in again
+//   after a later one of its order (its write or acknowledgment failed) writes nothing
+//   and is acknowledged;
 // - an order (or event) whose creation time cannot be read, or whose id is missing, is
 //   not written: it is logged and left unacknowledged;
 // - a later event of an order whose new-order event was not taken in this poll waits for
