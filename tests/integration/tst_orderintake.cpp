@@ -264,8 +264,8 @@ private slots:
     }
 
     // Two events of one order in one poll, the first left unacknowledged (its write or its
-    // acknowledgment refused): the next poll takes it in again after the later one was
-    // written, and must not move the order back to it.
+    // acknowledgment refused): it comes back at the next poll, and must never be written
+    // after the later one (the order would move back and never reach its end).
     void eventTakenInAgainNeverMovesTheOrderBack_data()
     {
         QTest::addColumn<QStringList>("before");   // staff actions taken in by a clean poll
@@ -306,9 +306,7 @@ private slots:
         const QString last = shop().sandbox().ifood.order(id)->status;
         shop().addFault(Json{{"service", str(service)}, {"pathPrefix", str(path)}, {"status", 500}, {"count", 1}});
         poll();
-        QCOMPARE(shop().rowsOf(id).status, last);
-
-        poll();   // the first event comes back after the later one was written
+        poll();   // the first event comes back
         QVERIFY(pendingEvents().empty());
         QCOMPARE(shop().rowsOf(id).status, last);
         QVERIFY(writtenOnce(id));
