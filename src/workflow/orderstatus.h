@@ -1,10 +1,9 @@
 #pragma once
 // The stages an order goes through at the local server, and the rule that its stored
-// status never moves back. An event taken in again after a later one of the same order
-// (its write or its acknowledgment failed the first time), or a status written by an
-// action from a list that is out of date, must not put an order that moved on back to an
-// earlier stage: it would be listed on the wrong tab, offered the wrong action, and never
-// reach its end.
+// status never moves back. A status a flow writes from a list that is out of date must not
+// put an order that moved on back to an earlier stage: it would be listed on the wrong
+// tab, offered the wrong action, and never reach its end. (The intake keeps its events of
+// one order in order instead, with no read: see OrderIntake.)
 
 #include "core/context.h"
 
