@@ -13,7 +13,10 @@
 // cancelled (or the staff's budget of presses ran out); then iFood's orders are compared
 // with the local tables.
 //
-//   faultcampaign [--seed N] [--orders N] [--faults N] [--time-scale S] [--presses N] [--verbose]
+//   faultcampaign [--seed N] [--orders N] [--faults N] [--time-scale S] [--presses N] [--verbose] [--trace]
+//
+// --trace follows each order that went wrong: its events at iFood, the requests that named
+// it (with their outcome after any fault) and the remote-log lines that name it.
 //
 // Prints one line: orders, faults, lost, duplicated (rows, kitchen tickets, NF-e
 // submissions per order), unacknowledged-but-written, stuck, short tickets and carts,
@@ -53,6 +56,49 @@ struct Settings {
     double timeScale = 0.1;
     int presses = 12;   // presses per order before the staff give up on it
     bool verbose = false;
+    bool trace = false;
+};
+
+// Every request the sandbox served, with its body, for the trace of an order that went wrong.
+class RequestTrace {
+public:
+    explicit RequestTrace(Sandbox &sandbox)
+        : m_sandbox(sandbox)
+    {
+        m_clock.start();
+        m_sandbox.requestObserver = [this](Sandbox::Service, const net::ServerRequest &request) {
+            m_body = QString::fromUtf8(request.body.left(600));
+        };
+        QObject::connect(&m_sandbox, &Sandbox::requestServed, &m_sandbox, [this](const QString &service, const QString &line) {
+            m_lines << QStringLiteral("%1 ms [%2] %3 %4").arg(m_clock.elapsed()).arg(service, line, m_body);
+        });
+    }
+    ~RequestTrace() { m_sandbox.requestObserver = nullptr; }
+
+    // The trace of one order: its events, the requests and remote-log lines naming it.
+    void print(const QString &orderId, const QString &displayId) const
+    {
+        std::fprintf(stderr, "--- %s (%s)\n", qPrintable(orderId), qPrintable(displayId));
+        for (const IfoodEvent &event : m_sandbox.ifood.events)
+            if (event.orderId == orderId)
+                std::fprintf(stderr, "  event %s %s created %s acknowledged %s\n", qPrintable(event.id), qPrintable(event.code),
+                             qPrintable(event.createdAt), qPrintable(event.acknowledgedAt));
+        for (const QString &line : m_lines)
+            if (line.contains(orderId))
+                std::fprintf(stderr, "  %s\n", qPrintable(line));
+        for (const Json &line : m_sandbox.local.logLines) {
+            const QString text = textAt(line, "msg");
+            if (text.contains(orderId) || text.contains(QStringLiteral("PEDIDO ") + displayId)
+                || text.contains(QStringLiteral("pedido ") + displayId) || text.contains(QStringLiteral("Pedido ") + displayId))
+                std::fprintf(stderr, "  log %s %s\n", qPrintable(textAt(line, "at")), qPrintable(text.left(300)));
+        }
+    }
+
+private:
+    Sandbox &m_sandbox;
+    QElapsedTimer m_clock;
+    QString m_body;
+    QStringList m_lines;
 };
 
 bool nothingPending(const Sandbox &sandbox)
@@ -143,6 +189,9 @@ QCoro::Task<int> runCampaign(const Settings &settings)
         co_return 2;
     }
     Sandbox &sandbox = shop.sandbox();
+    std::unique_ptr<RequestTrace> trace;
+    if (settings.trace)
+        trace = std::make_unique<RequestTrace>(sandbox);
     for (IfoodEvent &event : sandbox.ifood.events)
         event.acknowledged = true;   // the demo data's history is not part of the run
     shop.http.setTimeScale(settings.timeScale);
@@ -214,6 +263,10 @@ QCoro::Task<int> runCampaign(const Settings &settings)
     std::fflush(stdout);
     for (const QString &finding : verdict.findings)
         std::fprintf(stderr, "%s\n", qPrintable(finding));
+    if (trace)
+        for (const IfoodOrder &order : sandbox.ifood.orders)
+            if (verdict.findingOrders.contains(order.id()))
+                trace->print(order.id(), order.displayId());
     if (settings.verbose) {
         std::fprintf(stderr, "warnings shown to staff:\n");
         printWarnings(shop.dialogs.warnings);
@@ -237,6 +290,7 @@ int main(int argc, char **argv)
     parser.addOption({"time-scale", "Factor on every deadline and on the countdown.", "S", "0.1"});
     parser.addOption({"presses", "Presses per order before the staff give up on it.", "N", "12"});
     parser.addOption({"verbose", "List the warnings the staff saw, by count."});
+    parser.addOption({"trace", "Follow each order that went wrong: its events, requests and log lines."});
     parser.process(app);
     Settings settings;
     settings.seed = parser.value("seed").toUInt();
@@ -245,6 +299,7 @@ int main(int argc, char **argv)
     settings.timeScale = parser.value("time-scale").toDouble();
     settings.presses = parser.value("presses").toInt();
     settings.verbose = parser.isSet("verbose");
+    settings.trace = parser.isSet("trace");
     // The run's own line is the output; the loop's diagnostics stay quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false\n*.info=false"));
     return QCoro::waitFor(runCampaign(settings));

@@ -269,12 +269,15 @@ ServerResponse Sandbox::serve(const QString &service, const ServerRequest &reque
     }
     if (fault)
         response.delayMs += fault->delayMs;
+    const QString line = QStringLiteral("%1 %2 -> %3%4")
+                             .arg(QString::fromLatin1(request.method), path,
+                                  response.drop ? QStringLiteral("conexão derrubada") : QString::number(response.status),
+                                  response.delayMs ? QStringLiteral(" (após %1 ms)").arg(response.delayMs) : QString());
     if (m_options.verbose) {
-        std::printf("[%s] %s %s -> %s%s\n", qPrintable(service), request.method.constData(), qPrintable(path),
-                    response.drop ? "conexão derrubada" : qPrintable(QString::number(response.status)),
-                    response.delayMs ? qPrintable(QStringLiteral(" (após %1 ms)").arg(response.delayMs)) : "");
+        std::printf("[%s] %s\n", qPrintable(service), qPrintable(line));
         std::fflush(stdout);
     }
+    emit requestServed(service, line);
     scheduleSave();
     return response;
 }

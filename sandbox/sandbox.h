@@ -64,6 +64,8 @@ public:
     std::function<void(Service service, const net::ServerRequest &request)> requestObserver;
 
 signals:
+    // A request served, as "METHOD path -> status" (or the dropped connection, the delay),
+    // after any fault.
     void requestServed(const QString &service, const QString &line);
 
 private:

@@ -116,8 +116,10 @@ Verdict compare(const sandbox::Sandbox &sandbox, const StaffDesk &staff)
         const bool invoicing = plan && plan->operationType == QLatin1String("V") && order.status == QLatin1String("CON");
         verdict.invoiced += (invoicing && kept.flgVinc == QLatin1String("V")) ? 1 : 0;
         verdict.notInvoiced += (invoicing && kept.flgVinc != QLatin1String("V")) ? 1 : 0;
-        if (lost || doubled || stuck || kept.tickets > 1 || kept.carts > 1 || kept.shortTickets || kept.shortCarts)
-            verdict.findings << QStringLiteral("%1 (%2, %3): iFood %4, local %5, rows %6, lines %7/%8, payments %9, "
+        if (!(lost || doubled || stuck || kept.tickets > 1 || kept.carts > 1 || kept.shortTickets || kept.shortCarts))
+            continue;
+        verdict.findingOrders << order.id();
+        verdict.findings << QStringLiteral("%1 (%2, %3): iFood %4, local %5, rows %6, lines %7/%8, payments %9, "
                                                "tickets %10 (short %11), carts %12 (short %13), presses %14")
                                     .arg(order.id(), order.displayId(), plan ? plan->operationType : QStringLiteral("-"),
                                          order.status, kept.status)

@@ -29,6 +29,7 @@ struct Verdict {
     int invoiced = 0;      // "V" orders concluded with their invoice linked
     int notInvoiced = 0;   // "V" orders concluded without
     QStringList findings;  // one line per order that went wrong, for the log
+    QStringList findingOrders;   // their ids
 
     int duplicated() const { return duplicatedRows + duplicatedTickets + duplicatedNfe; }
 };

@@ -8,6 +8,7 @@
 #include "localserver/printfunctions.h"
 #include "localserver/referencelists.h"
 #include "workflow/flowsupport.h"
+#include "workflow/orderstatus.h"
 #include "workflow/ticketbuilder.h"
 
 // Coroutines here await only named values (g++ 12 destroys temporaries of a co_await
@@ -132,9 +133,14 @@ QCoro::Task<void> runStartPreparation(Context &ctx, OrderBase order, TabHooks ho
     const bool started = co_await stepAtIfood(ctx, announce, start, failure, startFailedMessage);
     if (!started)
         co_return;
+    // The "PRS" event of the next poll writes it too; an order that moved on meanwhile (a
+    // list out of date) is not moved back.
     if (postStatus) {
-        const bool posted = co_await postUpdateOrderStatus(ctx, order.order_id, QStringLiteral("PRS"));
-        Q_UNUSED(posted);   // the "PRS" event of the next poll writes it too
+        const StatusWrite check = co_await statusWriteFor(ctx, order.order_id, QStringLiteral("PRS"));
+        if (check == StatusWrite::Write) {
+            const bool posted = co_await postUpdateOrderStatus(ctx, order.order_id, QStringLiteral("PRS"));
+            Q_UNUSED(posted);
+        }
     }
     order.order_status = QStringLiteral("PRS");
     if (ticketMode) {

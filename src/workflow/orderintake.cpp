@@ -91,8 +91,16 @@ QCoro::Task<IntakeOutcome> OrderIntake::takeIn(MarketPlaceEvents event)
     }
 
     const bool isNewOrder = event.code == newOrderCode;
-    if (!isNewOrder && m_waitingOrders.contains(event.orderId.value_or(QString()))) {
+    const QString orderId = event.orderId.value_or(QString());
+    if (!isNewOrder && m_waitingOrders.contains(orderId)) {
         const QString line = QStringLiteral("Evento ") + describe(event) + QStringLiteral(" aguarda a gravação do pedido");
+        co_await m_ctx.log(line);
+        co_return IntakeOutcome{};
+    }
+    // An earlier status event of the order was left for the next poll: this one follows it
+    // there, so that the earlier one is never written after it.
+    if (!isNewOrder && m_heldOrders.contains(orderId)) {
+        const QString line = QStringLiteral("Evento ") + describe(event) + QStringLiteral(" aguarda um evento anterior do pedido");
         co_await m_ctx.log(line);
         co_return IntakeOutcome{};
     }
@@ -103,12 +111,16 @@ QCoro::Task<IntakeOutcome> OrderIntake::takeIn(MarketPlaceEvents event)
         written = co_await writeStatus(event);
     if (!written) {
         if (isNewOrder)
-            m_waitingOrders.insert(event.orderId.value_or(QString()));
+            m_waitingOrders.insert(orderId);
+        else
+            m_heldOrders.insert(orderId);
         co_return IntakeOutcome{};
     }
     if (isNewOrder)
-        m_writtenOrders.insert(event.orderId.value_or(QString()));
+        m_writtenOrders.insert(orderId);
     const IntakeOutcome acknowledged = co_await acknowledge(event);
+    if (!isNewOrder && !acknowledged.acknowledged())
+        m_heldOrders.insert(orderId);
     co_return acknowledged;
 }
 

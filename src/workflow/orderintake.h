@@ -9,8 +9,10 @@
 // - events are taken in creation order, so a status never runs before its new order;
 // - events of today and of the day the order lists were first loaded are taken in; an
 //   event of any other day is logged and acknowledged without being written;
-// - an order row written again never moves the order back: a new-order event that comes
-//   back after the order was confirmed keeps the status the local server holds;
+// - an order never moves back: a new-order event that comes back after the order was
+//   confirmed keeps the status the local server holds, and a status event left for the
+//   next poll (its write or its acknowledgment failed) holds the later events of its
+//   order in this poll, so that it is never written after them;
 // - an order (or event) whose creation time cannot be read, or whose id is missing, is
 //   not written: it is logged and left unacknowledged;
 // - a later event of an order whose new-order event was not taken in this poll waits for
@@ -80,6 +82,7 @@ private:
     IntakeDays m_days;
     QSet<QString> m_waitingOrders;   // new orders of this poll that were not taken in
     QSet<QString> m_writtenOrders;   // new orders of this poll written in full
+    QSet<QString> m_heldOrders;      // orders with a status event left for the next poll
 };
 
 } // namespace zelmo

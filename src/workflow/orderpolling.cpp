@@ -45,6 +45,19 @@ void hideUnfinished(MarketPlaceData &lists, const QSet<QString> &unfinished)
             accepted.append(order);
     lists.acceptedOrders = std::move(accepted);
 }
+// The four order lists of a reload, and the tabs no longer loading.
+void takeLists(AppState &state, const AppState &read)
+{
+    MarketPlaceData &lists = state.marketPlaceData;
+    lists.acceptedOrders = read.marketPlaceData.acceptedOrders;
+    lists.preparingOrders = read.marketPlaceData.preparingOrders;
+    lists.deliveredOrders = read.marketPlaceData.deliveredOrders;
+    lists.finishedOrders = read.marketPlaceData.finishedOrders;
+    state.loadingAcceptTab = read.loadingAcceptTab;
+    state.loadingPreparingTab = read.loadingPreparingTab;
+    state.loadingDeliveredTab = read.loadingDeliveredTab;
+    state.loadingFinishedTab = read.loadingFinishedTab;
+}
 } // namespace
 
 // What a poll works with; shared with a running poll so that the screen may go away
@@ -235,21 +248,30 @@ QCoro::Task<bool> OrderPolling::takeInEvents(std::shared_ptr<Session> session, Q
 
 QCoro::Task<void> OrderPolling::reloadLists(std::shared_ptr<Session> session)
 {
+    if (m_disposed)
+        co_return;
     QPointer<OrderPolling> self(this);
     Context &ctx = session->ctx;
     // The lists show the day of their first load and, past midnight, today as well.
     const QDate day = today();
     if (!ctx.state.searchDate)
         ctx.state.searchDate = day;
-    const bool reloaded = co_await GetOrders::getOrdersFromLocalBase(ctx, day);
-    if (reloaded)
-        hideUnfinished(ctx.state.marketPlaceData, session->unfinishedOrders);
+    // The lists are read into a copy of the state and put in place only while the loop
+    // runs: a reload still on its way when the screen let the loop go (logout) fills
+    // nothing again.
+    AppState read = ctx.state;
+    Context reading{read, ctx.http, ctx.remoteLog};
+    const bool reloaded = co_await GetOrders::getOrdersFromLocalBase(reading, day);
     if (!reloaded) {
         const QString line = QStringLiteral("Falha ao buscar os pedidos da Base Local");
         co_await ctx.log(line);
     }
-    if (!self)
+    if (!self || m_disposed)
         co_return;
+    if (reloaded) {
+        hideUnfinished(read.marketPlaceData, session->unfinishedOrders);
+        takeLists(ctx.state, read);
+    }
     setNewOrdersCount(int(ctx.state.marketPlaceData.acceptedOrders.size()));
     setSearchingOrders(false);
     emit changed();

@@ -3,7 +3,8 @@
 // (confirm, start, dispatch, conclude; sent to iFood directly here, as staff actions would)
 // until it is "CON" at the local server; GET /state shows every row and event once. An
 // order whose intake was cut short after its row was written is not offered to staff
-// until a later poll has written all its lines.
+// until a later poll has written all its lines. A list reload still on its way at logout
+// fills nothing again.
 
 #include "support/sandboxshop.h"
 #include "workflow/orderpolling.h"
@@ -43,6 +44,14 @@ class PollingLoopSandboxTest : public QObject {
             if (order.order_id == orderId)
                 return order.order_status;
         return QString();
+    }
+
+    int reloadFailures()
+    {
+        const Json &lines = shop().sandbox().local.logLines;
+        return int(std::count_if(lines.begin(), lines.end(), [](const Json &line) {
+            return textAt(line, "msg") == QStringLiteral("Falha ao buscar os pedidos da Base Local");
+        }));
     }
 
 private slots:
@@ -130,6 +139,54 @@ private slots:
         QVERIFY(listed(shop().state.marketPlaceData.acceptedOrders, id));
         QCOMPARE(loop.newOrdersCount(), 1);
         loop.dispose();
+    }
+
+    // Logout while a poll's list reload waits for its answer: the screen empties the lists
+    // and lets the loop go (disposed, or destroyed with the screen); the answer that comes
+    // after must not fill them again.
+    void reloadOnItsWayAtLogoutFillsNothing_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("loop disposed") << false;
+        QTest::newRow("loop destroyed") << true;
+    }
+    void reloadOnItsWayAtLogoutFillsNothing()
+    {
+        QFETCH(bool, destroyed);
+        auto loop = std::make_unique<OrderPolling>(shop().ctx);
+        const QString id = shop().placeOrder();
+        loop->init();
+        nextPoll(*loop);
+        loop->stopTimer();
+        QVERIFY(listed(shop().state.marketPlaceData.acceptedOrders, id));
+
+        // Deadlines of 3 s: the late answer is still read.
+        shop().http.setTimeScale(0.3);
+        const QString listsPath = QStringLiteral("/datasnap/rest/TZelmoFood/func_GetMarketplacePedidos/");
+        shop().addFault(Json{{"service", "local"}, {"pathPrefix", str(listsPath)}, {"delayMs", 400}, {"count", 1}});
+        QSignalSpy served(&shop().sandbox(), &Sandbox::requestServed);
+        const int failuresBefore = reloadFailures();
+        QCoro::Task<void> poll = loop->_getEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(served.begin(), served.end(),
+                                             [&](const QList<QVariant> &s) { return s.at(1).toString().contains(listsPath); }),
+                                 20000);
+
+        MarketPlaceData &lists = shop().state.marketPlaceData;
+        lists.acceptedOrders = {};
+        lists.preparingOrders = {};
+        lists.deliveredOrders = {};
+        lists.finishedOrders = {};
+        if (destroyed)
+            loop.reset();
+        else
+            loop->dispose();
+        QCoro::waitFor(std::move(poll));
+        shop().http.setTimeScale(0.05);
+
+        QVERIFY(lists.acceptedOrders.isEmpty());
+        QVERIFY(lists.finishedOrders.isEmpty());
+        // The answer was read in time (a failed reload would fill nothing anyway).
+        QCOMPARE(reloadFailures(), failuresBefore);
     }
 };
 

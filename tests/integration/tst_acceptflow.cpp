@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(h.state.marketPlaceData.preparingOrders.size(), 0);
     }
 
+    // Started by hand from a list out of date: the order has moved on at the local server
+    // meanwhile, and is not put back to "PRS" there; one still behind is.
+    void startByHandNeverMovesTheOrderBack_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("posts");
+        QTest::newRow("confirmed") << "CFM" << 1;
+        QTest::newRow("dispatched") << "DSP" << 0;
+        QTest::newRow("concluded") << "CON" << 0;
+        QTest::newRow("cancelled") << "CAN" << 0;
+    }
+    void startByHandNeverMovesTheOrderBack()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, posts);
+        FlowHarness h;
+        h.setLines();
+        h.setLinks(QStringLiteral("1020|15.0|"), QStringLiteral("88|3.0|"));
+        h.shop.storedStatus = stored;
+        OrderBase order = h.listedOrder();
+        order.order_status = QStringLiteral("CFM");
+        h.run(startPreparation(h.ctx, order, h.hooks));
+        QCOMPARE(h.bodiesTo(QStringLiteral("/func_PostMarketplacePedidos/")).size(), posts);
+    }
+
     // iFood refuses the start after the ticket was stored; the second attempt ("Iniciar
     // Preparo") finds the ticket linked to the order and reuses it: one order, one ticket.
     void retriedStartReusesTicket()

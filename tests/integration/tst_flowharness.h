@@ -32,6 +32,7 @@ struct Shop {
     int itemsStatus = 200;
     QString docVinc;                 // the order row's doc_vinc
     bool orderDocFails = false;
+    QString storedStatus;            // the order row's order_status (none when empty)
     int ticketsStored = 0;
     bool printsOk = true;
     // NF-e: the status of each query in turn ("P" after the last); "fail" answers 500,
@@ -207,7 +208,9 @@ private:
         if (path.contains(QLatin1String("/func_GetMarketplacePedidos/"))) {
             if (shop.orderDocFails)
                 return json("Erro interno", 500);
-            const nlohmann::ordered_json row = {{"order_id", "ord-1"}, {"doc_vinc", shop.docVinc.toStdString()}};
+            nlohmann::ordered_json row = {{"order_id", "ord-1"}, {"doc_vinc", shop.docVinc.toStdString()}};
+            if (!shop.storedStatus.isEmpty())
+                row["order_status"] = shop.storedStatus.toStdString();
             return json(QByteArray::fromStdString(nlohmann::ordered_json::array({row}).dump()));
         }
         if (path.contains(QLatin1String("/func_PostMarketplacePedidos/")))

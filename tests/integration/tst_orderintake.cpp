@@ -1,7 +1,8 @@
 // The poll's intake against the sandbox: a new order written once and acknowledged only
 // when every write went through, faults on each write, the 401 sign-in, events out of
-// time order, an order confirmed while its intake was cut short, unreadable orders,
-// events of yesterday and a shop open past midnight, and warnings that never hold a poll.
+// time order, an order confirmed while its intake was cut short, an event taken in again
+// after a later one of its order, unreadable orders, events of yesterday and a shop open
+// past midnight, and warnings that never hold a poll.
 
 #include "localserver/orderwrites.h"
 #include "support/sandboxshop.h"
@@ -260,6 +261,55 @@ private slots:
         QVERIFY(!pending(id, "PLC"));
         m_loop->setCountDown();
         QVERIFY(shop().alarm.plays.isEmpty());
+    }
+
+    // Two events of one order in one poll, the first left unacknowledged (its write or its
+    // acknowledgment refused): it comes back at the next poll, and must never be written
+    // after the later one (the order would move back and never reach its end).
+    void eventTakenInAgainNeverMovesTheOrderBack_data()
+    {
+        QTest::addColumn<QStringList>("before");   // staff actions taken in by a clean poll
+        QTest::addColumn<QStringList>("actions");  // the two actions of the faulted poll
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("path");
+        const QString ack = QStringLiteral("/order/v1.0/events/acknowledgment");
+        const QString rows = local + QStringLiteral("/func_PostMarketplacePedidos/");
+        QTest::newRow("confirmation's write refused")
+            << QStringList() << QStringList({"confirm", "startPreparation"}) << "local" << rows;
+        QTest::newRow("confirmation's acknowledgment refused")
+            << QStringList() << QStringList({"confirm", "startPreparation"}) << "ifood" << ack;
+        QTest::newRow("dispatch's acknowledgment refused, then concluded")
+            << QStringList({"confirm", "startPreparation"}) << QStringList({"dispatch", "conclude"}) << "ifood" << ack;
+        QTest::newRow("start's write refused, then cancelled")
+            << QStringList({"confirm"}) << QStringList({"startPreparation", "cancel"}) << "local" << rows;
+    }
+    void eventTakenInAgainNeverMovesTheOrderBack()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, actions);
+        QFETCH(QString, service);
+        QFETCH(QString, path);
+        const QString id = shop().placeOrder();
+        poll();
+        auto act = [&](const QString &action) {
+            if (action == QLatin1String("conclude"))
+                return shop().sandbox().concludeOrder(id).isEmpty();
+            if (action == QLatin1String("cancel"))
+                return shop().sandbox().cancelOrder(id, QStringLiteral("CONSUMER")).isEmpty();
+            return shop().client().ifoodPost(QStringLiteral("/order/v1.0/orders/") + id + QLatin1Char('/') + action).status == 202;
+        };
+        for (const QString &action : before)
+            QVERIFY(act(action));
+        poll();
+        for (const QString &action : actions)
+            QVERIFY(act(action));
+        const QString last = shop().sandbox().ifood.order(id)->status;
+        shop().addFault(Json{{"service", str(service)}, {"pathPrefix", str(path)}, {"status", 500}, {"count", 1}});
+        poll();
+        poll();   // the first event comes back
+        QVERIFY(pendingEvents().empty());
+        QCOMPARE(shop().rowsOf(id).status, last);
+        QVERIFY(writtenOnce(id));
     }
 
     // An order that cannot be listed is not written, stays unacknowledged, and does not hold
