@@ -231,7 +231,7 @@ Item {
                     objectName: "updateEntry"
                     visible: controller.updateAvailable
                     width: parent.width
-                    height: 64
+                    height: Math.max(64, updateTexts.implicitHeight + 20)
                     focusPolicy: Qt.TabFocus
                     Accessible.name: "Versão disponível: " + controller.availableVersion + ". Clique para atualizar"
                     onClicked: controller.openUpdate()
@@ -242,23 +242,30 @@ Item {
                         color: "#FFF6EC"
                         border.color: "#F5D3AE"
                     }
+                    // Icon and texts inside the card's padding; a narrow card wraps the version line.
                     contentItem: Item {
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 12
-                            Icon { name: "system_update"; size: 26; color: Theme.orange; anchors.verticalCenter: parent.verticalCenter }
-                            Column {
-                                anchors.verticalCenter: parent.verticalCenter
-                                AppText {
-                                    objectName: "updateVersion"
-                                    text: "Versão disponível: " + controller.availableVersion
-                                    font.weight: Font.DemiBold
-                                }
-                                AppText {
-                                    text: "Clique para atualizar"
-                                    size: MyApp.fontSizeBody - 2
-                                    color: Theme.orange
-                                }
+                        Icon {
+                            id: updateIcon
+                            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                            name: "system_update"; size: 26; color: Theme.orange
+                        }
+                        Column {
+                            id: updateTexts
+                            anchors { left: updateIcon.right; leftMargin: 12; right: parent.right; rightMargin: 16
+                                      verticalCenter: parent.verticalCenter }
+                            AppText {
+                                objectName: "updateVersion"
+                                width: parent.width
+                                wrapMode: Text.WordWrap
+                                text: "Versão disponível: " + controller.availableVersion
+                                font.weight: Font.DemiBold
+                            }
+                            AppText {
+                                width: parent.width
+                                wrapMode: Text.WordWrap
+                                text: "Clique para atualizar"
+                                size: MyApp.fontSizeBody - 2
+                                color: Theme.orange
                             }
                         }
                     }
