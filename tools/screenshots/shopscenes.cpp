@@ -444,9 +444,11 @@ QCoro::Task<bool> showBackOfficeScene(ShopDay &shop, QQuickWindow &window, const
     QPointer<QQuickWindow> guard(&window);
     if (name == QLatin1String("catalog"))
         co_return co_await openCatalog(window, home, QStringLiteral("Pratos"));
-    if (name == QLatin1String("product")) {
+    if (name == QLatin1String("product") || name == QLatin1String("product-options")) {
         if (!co_await openCatalog(window, home, QStringLiteral("Lanches"), QStringLiteral("X-Salada")) || !guard)
             co_return false;
+        if (name == QLatin1String("product"))
+            co_return true;
         // Its first option group opened, scrolled into view.
         QQuickItem *group = item(*guard, QStringLiteral("groupRow0"));
         if (!group || !QMetaObject::invokeMethod(group, "clicked"))
@@ -503,7 +505,7 @@ QStringList shopScenes()
 {
     return {QStringLiteral("counter"),         QStringLiteral("counter-dispatch"),  QStringLiteral("counter-menu"),
             QStringLiteral("order-details"),   QStringLiteral("link-sheet"),        QStringLiteral("print-sheet"),
-            QStringLiteral("catalog"),         QStringLiteral("product"),           QStringLiteral("edit-code"),
+            QStringLiteral("catalog"),         QStringLiteral("product"),           QStringLiteral("product-options"), QStringLiteral("edit-code"),
             QStringLiteral("edit-weight"),     QStringLiteral("settings-kitchen"),  QStringLiteral("settings-invoicing"),
             QStringLiteral("printers"),        QStringLiteral("brands")};
 }

@@ -27,7 +27,7 @@ struct ShopDayDeleter {
 using ShopDayPtr = std::unique_ptr<ShopDay, ShopDayDeleter>;
 
 // "counter", "counter-dispatch", "counter-menu", "order-details", "link-sheet",
-// "print-sheet", "catalog", "product", "edit-code", "edit-weight", "settings-kitchen",
+// "print-sheet", "catalog", "product", "product-options", "edit-code", "edit-weight", "settings-kitchen",
 // "settings-invoicing", "printers", "brands".
 QStringList shopScenes();
 

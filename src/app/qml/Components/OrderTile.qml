@@ -110,11 +110,8 @@ Rectangle {
                     sidePadding: 0
                     fill: "black"
                     description: "Imprimir pedido " + tile.numPedido
-                    contentItem: Image {
-                        source: Theme.svgIcon("printer")
-                        sourceSize: Qt.size(18, 18)
-                        fillMode: Image.PreserveAspectFit
-                    }
+                    // A white glyph: the dark printer drawing vanished on the black disc.
+                    contentItem: Item { Icon { anchors.centerIn: parent; name: "print"; size: 18; color: "white" } }
                     onClicked: tile.printPressed()
                 }
             }
