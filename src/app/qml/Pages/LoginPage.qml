@@ -86,8 +86,8 @@ Item {
                 width: parent.width - 72
                 spacing: 18
 
-                InfoRow { objectName: "shopInfo"; glyph: "storefront"; label: controller.codigoMM; value: controller.merchantName }
-                InfoRow { objectName: "addressInfo"; glyph: "dns"; label: "Endereço de acesso"; value: controller.serverAddress }
+                InfoRow { objectName: "shopInfo"; width: parent.width; glyph: "storefront"; label: controller.codigoMM; value: controller.merchantName }
+                InfoRow { objectName: "addressInfo"; width: parent.width; glyph: "dns"; label: "Endereço de acesso"; value: controller.serverAddress }
                 Item {
                     width: parent.width
                     height: Math.max(idInfo.height, copyButton.height)
@@ -306,11 +306,13 @@ Item {
     }
 
     // A labelled line of the device panel.
+    // Its height is set from its texts: the panel's column stacks the rows by it.
     component InfoRow: Row {
         id: row
         property string glyph
         property string label
         property string value
+        height: Math.max(36, rowTexts.implicitHeight)
         spacing: 12
         Rectangle {
             width: 36; height: 36; radius: 10
@@ -319,8 +321,9 @@ Item {
             Icon { anchors.centerIn: parent; name: row.glyph; size: 20; color: Theme.blueGrey }
         }
         Column {
+            id: rowTexts
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 48
+            width: row.width - 48
             AppText { width: parent.width; text: row.label; size: MyApp.fontSizeBody - 3; font.weight: Font.DemiBold; color: Theme.muted; elide: Text.ElideRight }
             AppText { width: parent.width; text: row.value; font.weight: Font.Medium; wrapMode: Text.WrapAnywhere }
         }
