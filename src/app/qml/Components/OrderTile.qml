@@ -55,7 +55,8 @@ Rectangle {
     Keys.onReturnPressed: runMainAction()
     Keys.onEnterPressed: runMainAction()
 
-    SoftShadow { anchors.fill: parent; radius: parent.radius; z: -1 }
+    // A light shadow: the cards stand 16 apart, and a wide one ran into a grey band between them.
+    SoftShadow { anchors.fill: parent; radius: parent.radius; z: -1; spread: 6; strength: 0.07; offsetY: 2 }
 
     TapHandler { onTapped: tile.detailsOpened() }
 
