@@ -1,8 +1,10 @@
 // zelmo-screenshots --config FILE --screenshot-demo NAME [--screenshot-file PNG]: the app's
 // window as the app opens it (the start-up screen, or the page for an unusable settings
-// file), then one demo scene, saved as a PNG. Nothing leaves loopback: no flow runs.
+// file), then one demo scene, saved as a PNG. Nothing leaves loopback: the start-up scenes
+// run no flow; the shop scenes run the app against the sandbox started in this process.
 
 #include "screenshotdemo.h"
+#include "shopscenes.h"
 
 #include "core/appstate.h"
 #include "core/context.h"
@@ -14,6 +16,7 @@
 #include "ui/qmlmodule.h"
 #include "ui/systemclipboard.h"
 #include "ui/systemmachineid.h"
+#include "ui/windowsetup.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -65,10 +68,29 @@ int main(int argc, char *argv[])
     context.clipboard = &clipboard;
     context.machineId = &machineId;
 
-    zelmo::AppUi ui(context);
+    // A shop at work: the sandbox, started up and logged in, with the day's orders.
+    zelmo::ShopDayPtr shop;
+    if (zelmo::shopScenes().contains(demoName)) {
+        QString error;
+        shop = zelmo::openShop(demoName, &error);
+        if (!shop) {
+            qCritical().noquote() << "shop not opened:" << error;
+            return 1;
+        }
+    }
+
+    zelmo::AppUi ui(shop ? zelmo::shopContext(*shop) : context);
     ui.myApp().setFontFamily(zelmo::loadAppFonts());
     QQmlApplicationEngine engine;
-    QQuickWindow *window = zelmo::openAppWindow(ui, engine, settings.error);
+    QQuickWindow *window = nullptr;
+    if (shop) {
+        // The shop scenes open their own first page.
+        window = zelmo::loadMainWindow(engine);
+        if (window)
+            zelmo::prepareMainWindow(*window);
+    } else {
+        window = zelmo::openAppWindow(ui, engine, settings.error);
+    }
     if (!window)
         return 1;
     if (parser.isSet(size)) {
@@ -77,7 +99,7 @@ int main(int argc, char *argv[])
             window->resize(parts[0].toInt(), parts[1].toInt());
     }
 
-    if (!zelmo::startScreenshotDemo(ui, *window, demoName, pngFile)) {
+    if (!zelmo::startScreenshotDemo(ui, *window, demoName, pngFile, shop.get())) {
         qCritical().noquote() << "unknown demo:" << demoName;
         return 2;
     }

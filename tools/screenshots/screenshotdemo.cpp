@@ -1,6 +1,7 @@
 #include "screenshotdemo.h"
 
 #include "registrationscenes.h"
+#include "shopscenes.h"
 
 #include "core/appstate.h"
 #include "core/log.h"
@@ -98,6 +99,29 @@ void showScene(AppUi &ui, const QString &name)
     }
 }
 
+void save(QQuickWindow &window, const QString &file)
+{
+    const QImage shot = window.grabWindow();
+    if (shot.save(file))
+        consoleLine(QStringLiteral("Captura salva em ") + file);
+    else
+        qCWarning(lcApp).noquote() << "captura não salva em" << file;
+    QCoreApplication::exit(shot.isNull() ? 1 : 0);
+}
+
+QCoro::Task<void> runShop(QPointer<QQuickWindow> window, ShopDay *shop, QString name, QString file)
+{
+    const bool ready = co_await showShopScene(*shop, *window, name);
+    if (!window)
+        co_return;
+    if (!ready) {
+        qCritical().noquote() << "scene not set up:" << name;
+        QCoreApplication::exit(3);
+        co_return;
+    }
+    save(*window, file);
+}
+
 QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString name, QString file)
 {
     co_await QCoro::sleepFor(settle);
@@ -129,12 +153,7 @@ QCoro::Task<void> run(QPointer<AppUi> ui, QPointer<QQuickWindow> window, QString
         if (!window)
             co_return;
     }
-    const QImage shot = window->grabWindow();
-    if (shot.save(file))
-        consoleLine(QStringLiteral("Captura salva em ") + file);
-    else
-        qCWarning(lcApp).noquote() << "captura não salva em" << file;
-    QCoreApplication::exit(shot.isNull() ? 1 : 0);
+    save(*window, file);
 }
 
 } // namespace
@@ -144,14 +163,20 @@ QStringList screenshotDemos()
     return QStringList{QStringLiteral("splash"), QStringLiteral("warning"), QStringLiteral("confirm"),
                        QStringLiteral("error"),  QStringLiteral("loading"), QStringLiteral("registering"),
                        QStringLiteral("login"),  QStringLiteral("login-offline"), QStringLiteral("update")}
-           + registrationScenes();
+           + registrationScenes() + shopScenes();
 }
 
-bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file)
+bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file, ShopDay *shop)
 {
     if (!screenshotDemos().contains(name))
         return false;
-    run(&ui, &window, name, file);
+    if (shopScenes().contains(name)) {
+        if (!shop)
+            return false;
+        runShop(&window, shop, name, file);
+    } else {
+        run(&ui, &window, name, file);
+    }
     return true;
 }
 

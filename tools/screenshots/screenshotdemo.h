@@ -10,11 +10,15 @@ class QQuickWindow;
 namespace zelmo {
 
 class AppUi;
+class ShopDay;
 
-// The demos: "splash", "warning", "confirm", "error", "loading", "registering".
+// The demos: "splash", "warning", "confirm", "error", "loading", "registering", the login,
+// update and registration screens, and the shop scenes (shopScenes()).
 QStringList screenshotDemos();
 
-// Starts the demo; false (and nothing started) for an unknown name.
-bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file);
+// Starts the demo; false (and nothing started) for an unknown name. A shop scene needs the
+// shop its window was opened over.
+bool startScreenshotDemo(AppUi &ui, QQuickWindow &window, const QString &name, const QString &file,
+                         ShopDay *shop = nullptr);
 
 } // namespace zelmo

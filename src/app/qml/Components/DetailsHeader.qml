@@ -45,7 +45,7 @@ DetailsCard {
             sidePadding: 0
             fill: "black"
             description: "Imprimir pedido"
-            contentItem: Image { source: Theme.svgIcon("printer"); sourceSize: Qt.size(18, 18); fillMode: Image.PreserveAspectFit }
+            contentItem: Item { Icon { anchors.centerIn: parent; name: "print"; size: 18; color: "white" } }
             onClicked: card.printPressed()
         }
     }

@@ -55,7 +55,8 @@ Rectangle {
     Keys.onReturnPressed: runMainAction()
     Keys.onEnterPressed: runMainAction()
 
-    SoftShadow { anchors.fill: parent; radius: parent.radius; z: -1 }
+    // A light shadow: the cards stand 16 apart, and a wide one ran into a grey band between them.
+    SoftShadow { anchors.fill: parent; radius: parent.radius; z: -1; spread: 6; strength: 0.07; offsetY: 2 }
 
     TapHandler { onTapped: tile.detailsOpened() }
 
@@ -110,11 +111,8 @@ Rectangle {
                     sidePadding: 0
                     fill: "black"
                     description: "Imprimir pedido " + tile.numPedido
-                    contentItem: Image {
-                        source: Theme.svgIcon("printer")
-                        sourceSize: Qt.size(18, 18)
-                        fillMode: Image.PreserveAspectFit
-                    }
+                    // A white glyph: the dark printer drawing vanished on the black disc.
+                    contentItem: Item { Icon { anchors.centerIn: parent; name: "print"; size: 18; color: "white" } }
                     onClicked: tile.printPressed()
                 }
             }

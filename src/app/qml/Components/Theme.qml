@@ -18,6 +18,8 @@ QtObject {
     readonly property color surface: "#FFFFFF"
     readonly property color errorBackground: "#EDF2EF"
     readonly property color scrim: "#66101418"
+    // Behind a warning or a question: the page is put out of mind, not just dimmed.
+    readonly property color alertScrim: "#C2101418"
 
     readonly property string iconFont: "Material Icons"
     readonly property int pageTransition: 300

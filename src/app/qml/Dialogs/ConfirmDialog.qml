@@ -21,7 +21,7 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    T.Overlay.modal: Rectangle { color: Theme.scrim }
+    T.Overlay.modal: Rectangle { color: Theme.alertScrim }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160 }

@@ -19,7 +19,7 @@ Popup {
     focus: true
     closePolicy: Popup.NoAutoClose
 
-    T.Overlay.modal: Rectangle { color: Theme.scrim }
+    T.Overlay.modal: Rectangle { color: Theme.alertScrim }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160 }

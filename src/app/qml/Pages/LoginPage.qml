@@ -86,8 +86,8 @@ Item {
                 width: parent.width - 72
                 spacing: 18
 
-                InfoRow { objectName: "shopInfo"; glyph: "storefront"; label: controller.codigoMM; value: controller.merchantName }
-                InfoRow { objectName: "addressInfo"; glyph: "dns"; label: "Endereço de acesso"; value: controller.serverAddress }
+                InfoRow { objectName: "shopInfo"; width: parent.width; glyph: "storefront"; label: controller.codigoMM; value: controller.merchantName }
+                InfoRow { objectName: "addressInfo"; width: parent.width; glyph: "dns"; label: "Endereço de acesso"; value: controller.serverAddress }
                 Item {
                     width: parent.width
                     height: Math.max(idInfo.height, copyButton.height)
@@ -231,7 +231,7 @@ Item {
                     objectName: "updateEntry"
                     visible: controller.updateAvailable
                     width: parent.width
-                    height: 64
+                    height: Math.max(64, updateTexts.implicitHeight + 20)
                     focusPolicy: Qt.TabFocus
                     Accessible.name: "Versão disponível: " + controller.availableVersion + ". Clique para atualizar"
                     onClicked: controller.openUpdate()
@@ -242,23 +242,30 @@ Item {
                         color: "#FFF6EC"
                         border.color: "#F5D3AE"
                     }
+                    // Icon and texts inside the card's padding; a narrow card wraps the version line.
                     contentItem: Item {
-                        Row {
-                            anchors.centerIn: parent
-                            spacing: 12
-                            Icon { name: "system_update"; size: 26; color: Theme.orange; anchors.verticalCenter: parent.verticalCenter }
-                            Column {
-                                anchors.verticalCenter: parent.verticalCenter
-                                AppText {
-                                    objectName: "updateVersion"
-                                    text: "Versão disponível: " + controller.availableVersion
-                                    font.weight: Font.DemiBold
-                                }
-                                AppText {
-                                    text: "Clique para atualizar"
-                                    size: MyApp.fontSizeBody - 2
-                                    color: Theme.orange
-                                }
+                        Icon {
+                            id: updateIcon
+                            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                            name: "system_update"; size: 26; color: Theme.orange
+                        }
+                        Column {
+                            id: updateTexts
+                            anchors { left: updateIcon.right; leftMargin: 12; right: parent.right; rightMargin: 16
+                                      verticalCenter: parent.verticalCenter }
+                            AppText {
+                                objectName: "updateVersion"
+                                width: parent.width
+                                wrapMode: Text.WordWrap
+                                text: "Versão disponível: " + controller.availableVersion
+                                font.weight: Font.DemiBold
+                            }
+                            AppText {
+                                width: parent.width
+                                wrapMode: Text.WordWrap
+                                text: "Clique para atualizar"
+                                size: MyApp.fontSizeBody - 2
+                                color: Theme.orange
                             }
                         }
                     }
@@ -299,11 +306,13 @@ Item {
     }
 
     // A labelled line of the device panel.
+    // Its height is set from its texts: the panel's column stacks the rows by it.
     component InfoRow: Row {
         id: row
         property string glyph
         property string label
         property string value
+        height: Math.max(36, rowTexts.implicitHeight)
         spacing: 12
         Rectangle {
             width: 36; height: 36; radius: 10
@@ -312,8 +321,9 @@ Item {
             Icon { anchors.centerIn: parent; name: row.glyph; size: 20; color: Theme.blueGrey }
         }
         Column {
+            id: rowTexts
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 48
+            width: row.width - 48
             AppText { width: parent.width; text: row.label; size: MyApp.fontSizeBody - 3; font.weight: Font.DemiBold; color: Theme.muted; elide: Text.ElideRight }
             AppText { width: parent.width; text: row.value; font.weight: Font.Medium; wrapMode: Text.WrapAnywhere }
         }

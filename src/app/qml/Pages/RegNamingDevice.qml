@@ -30,7 +30,9 @@ RegistrationFrame {
 
     AppText {
         objectName: "namingHint"
-        width: parent.width
+        // Wider than the field, so that the first sentence keeps to one line.
+        width: Math.min(480, page.width - 48)
+        anchors.horizontalCenter: parent.horizontalCenter
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: "Informe um nome para identificação do dispositivo\ne clique em \"Próximo\" para continuar."
