@@ -13,7 +13,9 @@ Item {
 
     implicitWidth: 44
     implicitHeight: 44
-    Behavior on shown { NumberAnimation { duration: 500 } }
+    // No animation between two values: the part left moves by a hundredth every 4.8 s,
+    // and a half-second animation for each step kept the window drawing most of the time
+    // (a running animation makes every frame be drawn, shown or not).
     onShownChanged: canvas.requestPaint()
 
     Canvas {

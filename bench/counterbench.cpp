@@ -1,0 +1,398 @@
+// The counter with a full day: the real main screen (Main.qml, its four tabs, list models
+// and the polling loop it owns) offscreen at 1280 x 720, whose polls read 300 orders from a
+// loopback local server (iFood refuses at once, so a poll goes straight to the reload).
+//
+//   counterbench [--orders N] [--polls N] [--idle-seconds S] [--idle-tab T] [--verbose]
+//
+// 1. Stall: a 1 ms timer notes the longest gap in the event loop while the first poll loads
+//    the orders onto the tabs, each tab is shown, and N more polls (default 12) each move
+//    orders along (new, confirmed, started, dispatched, concluded) with another tab shown.
+//    Goal: under 16 ms (one frame).
+// 2. Idle: S seconds (default 60) of the screen left alone, its 1 s countdown ticking and its
+//    polls every 30 s, next to a minimal Qt Quick window with a one-second timer measured the
+//    same way in its own process at the same time: CPU time and the largest resident memory.
+//    Goals: CPU at most 2x, memory at most 1.5x and under 150 MiB. The accept tab (whose
+//    acceptance rings follow the clock) is shown unless --idle-tab chooses another.
+// Prints one line with every figure and ratio; --verbose adds the longest gap of each step
+// on stderr. Runs on the offscreen platform and the software renderer unless told otherwise.
+
+#include "core/appstate.h"
+#include "core/context.h"
+#include "core/http.h"
+#include "core/pagenames.h"
+#include "processusage.h"
+#include "support/fakeports.h"
+#include "support/qmlharness.h"
+#include "support/recordingserver.h"
+#include "ui/mainhomecontroller.h"
+#include "workflow/orderpolling.h"
+
+#include <QCommandLineParser>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+using namespace zelmo;
+using namespace zelmo::test;
+
+namespace {
+
+// Runs the event loop for this long.
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The longest gap between two turns of the event loop, per named step.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            const double gapMs = double(now - m_last) / 1e6;
+            m_last = now;
+            if (!m_steps.empty())
+                m_steps.back().second = std::max(m_steps.back().second, gapMs);
+        });
+    }
+    void step(const QString &name)
+    {
+        if (!m_timer.isActive()) {
+            m_clock.start();
+            m_timer.start();
+        }
+        m_last = m_clock.nsecsElapsed();
+        m_steps.emplace_back(name, 0.0);
+    }
+    void stop() { m_timer.stop(); }
+    std::pair<QString, double> longest() const
+    {
+        std::pair<QString, double> worst{QString(), 0.0};
+        for (const auto &entry : m_steps)
+            if (entry.second > worst.second)
+                worst = entry;
+        return worst;
+    }
+    const std::vector<std::pair<QString, double>> &steps() const { return m_steps; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    std::vector<std::pair<QString, double>> m_steps;
+};
+
+// The day's orders as the local server lists them (oldest first), moved along poll by poll.
+class DayOfOrders {
+public:
+    explicit DayOfOrders(int count)
+    {
+        // A quarter per tab: new and confirmed, in preparation, out (ready or dispatched),
+        // finished (concluded, a few cancelled). The new ones were placed minutes ago.
+        const int quarter = std::max(1, count / 4);
+        for (int i = 0; i < count; ++i) {
+            // The tab of the i-th oldest order: the oldest quarter finished, the newest new.
+            const int tab = 3 - std::min(3, i / quarter);
+            QString status;
+            switch (tab) {
+            case 0: status = i % 3 == 0 ? QStringLiteral("PLC") : QStringLiteral("CFM"); break;
+            case 1: status = QStringLiteral("PRS"); break;
+            case 2: status = i % 2 ? QStringLiteral("RTP") : QStringLiteral("DSP"); break;
+            default: status = i % 8 == 0 ? QStringLiteral("CAN") : QStringLiteral("CON"); break;
+            }
+            // The accept tab's were placed in the last minutes (their rings run), the others
+            // over the day.
+            const qint64 ago = tab == 0 ? qint64(count - i) * 5 : 600 + qint64(count - i) * 90;
+            add(status, QDateTime::currentDateTime().addSecs(-ago));
+        }
+    }
+
+    // One poll's worth of change: three orders move along at each stage, three new ones
+    // arrive and the three oldest finished ones leave (the day keeps its size).
+    void moveAlong()
+    {
+        advance(QStringLiteral("DSP"), QStringLiteral("CON"));
+        advance(QStringLiteral("PRS"), QStringLiteral("DSP"));
+        advance(QStringLiteral("CFM"), QStringLiteral("PRS"));
+        advance(QStringLiteral("PLC"), QStringLiteral("CFM"));
+        for (int i = 0; i < 3; ++i)
+            add(QStringLiteral("PLC"), QDateTime::currentDateTime().addSecs(-20 * i));
+        for (int removed = 0; removed < 3;) {
+            const auto it = std::find_if(m_orders.begin(), m_orders.end(), [](const Order &o) { return o.status == QLatin1String("CON"); });
+            if (it == m_orders.end())
+                break;
+            m_orders.erase(it);
+            ++removed;
+        }
+    }
+
+    QByteArray json() const
+    {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (const Order &order : m_orders) {
+            const bool delivery = order.number % 3 != 0;
+            const std::string number = std::to_string(order.number);
+            nlohmann::ordered_json row{
+                {"order_id", "3f1c9a2e-5b7d-4e8a-9c61-" + std::to_string(100000000000LL + order.number)},
+                {"order_status", order.status.toStdString()},
+                {"flg_status", order.status == QLatin1String("PRS") ? "P" : "N"},
+                {"sigla_tipo_pedido", delivery ? "DLR" : "TKO"},
+                {"cliente_nome", kNames[size_t(order.number) % std::size(kNames)]},
+                {"hora_pedido", order.placed.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).toStdString()},
+                {"num_pedido", number.substr(number.size() > 4 ? number.size() - 4 : 0)},
+                {"data_entrega", ""},
+                {"ent_cep", delivery ? "01310-100" : ""},
+                {"ent_endereco", delivery ? "Avenida Paulista" : ""},
+                {"ent_numero", delivery ? std::to_string(100 + order.number % 900) : ""},
+                {"ent_bairro", delivery ? "Bela Vista" : ""},
+                {"ent_complemento", delivery && order.number % 2 ? "Apto 42" : ""},
+                {"ent_cidade", delivery ? "São Paulo" : ""},
+                {"vlr_taxa", "0.99"},
+                {"vlr_subtotal", "58.9"},
+                {"vlr_entrega", delivery ? "7.99" : "0.0"},
+                {"vlr_desconto", "0.0"},
+                {"vlr_total", delivery ? "67.88" : "59.89"},
+                {"flg_canc_origem", order.status == QLatin1String("CAN") ? "C" : ""},
+                {"flg_vinc", order.number % 4 == 0 ? "V" : ""},
+                {"doc_vinc", order.number % 4 == 0 ? "NF" + number : ""},
+                {"entregue_pelo", "IFOOD"},
+                {"cliente_cpf", ""},
+                {"localizador", "4821 " + number},
+                {"vlr_desconto_merchant", "0.0"},
+            };
+            rows.push_back(std::move(row));
+        }
+        const std::string text = rows.dump();
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+
+private:
+    static constexpr const char *kNames[] = {"Maria Souza", "João Pereira", "Ana Lima", "Carlos Alberto Nogueira",
+                                             "Fernanda Costa", "Luiz Henrique", "Patrícia Gomes", "Rafael Martins"};
+    struct Order {
+        int number = 0;
+        QString status;
+        QDateTime placed;
+    };
+    void add(const QString &status, const QDateTime &placed) { m_orders.push_back({m_next++, status, placed}); }
+    void advance(const QString &from, const QString &to)
+    {
+        int moved = 0;
+        for (Order &order : m_orders)
+            if (order.status == from && moved < 3) {
+                order.status = to;
+                ++moved;
+            }
+    }
+    std::deque<Order> m_orders;
+    int m_next = 48210;
+};
+
+struct Baseline {
+    double cpuMs = 0;
+    double rssMiB = 0;
+    bool ok = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication app(argc, argv);
+    // The screen's console lines (each poll's) would only cover the result line.
+    QLoggingCategory::setFilterRules(QStringLiteral("zelmo.info=false\nzelmo.debug=false\nzelmo.*.info=false\nzelmo.*.debug=false"));
+
+    QCommandLineParser parser;
+    parser.addOptions({{QStringLiteral("orders"), QStringLiteral("Orders of the day."), QStringLiteral("n"), QStringLiteral("300")},
+                       {QStringLiteral("polls"), QStringLiteral("Polls that move orders along."), QStringLiteral("n"), QStringLiteral("12")},
+                       {QStringLiteral("idle-seconds"), QStringLiteral("Idle period."), QStringLiteral("s"), QStringLiteral("60")},
+                       {QStringLiteral("idle-tab"), QStringLiteral("The tab shown while idle (0 to 3)."), QStringLiteral("n"), QStringLiteral("0")},
+                       {QStringLiteral("verbose"), QStringLiteral("The longest gap of each step on stderr.")}});
+    parser.process(app);
+    const int orderCount = std::max(4, parser.value(QStringLiteral("orders")).toInt());
+    const int polls = std::max(0, parser.value(QStringLiteral("polls")).toInt());
+    const double idleSeconds = std::max(1.0, parser.value(QStringLiteral("idle-seconds")).toDouble());
+
+    // The local server: the day's orders for the list query, "[]" for anything else.
+    DayOfOrders day(orderCount);
+    RecordingServer localServer;
+    localServer.setHandler([&day](const ServerRequest &request) {
+        if (request.target.contains("func_GetMarketplacePedidos"))
+            return ServerResponse::json(day.json());
+        return ServerResponse::json("[]");
+    });
+
+    AppState state;
+    Http http;
+    FakeClipboard clipboard;
+    MemoryPreferencesStore preferences;
+    FakeAlarmPlayer alarm;
+    Context context{state, http};
+    context.clipboard = &clipboard;
+    context.preferences = &preferences;
+    context.alarm = &alarm;
+    const QString refused = QStringLiteral("127.0.0.1:%1").arg(refusedPort());
+    state.ifoodApiHost = refused;
+    state.registryServerUrl = QStringLiteral("http://") + refused;
+    state.serverAddress = QStringLiteral("127.0.0.1");
+    state.port = QString::number(localServer.port());
+    state.operationType = QStringLiteral("V");
+    state.merchantOpen = true;
+    state.merchantName = QStringLiteral("Cantina Sabor da Vila");
+    state.clienteCNPJ = QStringLiteral("12345678000195");
+    state.deviceId = QStringLiteral("0F1E2D3C-4B5A-6978");
+    state.operatorName = QStringLiteral("Joana");
+    state.appVersion = QStringLiteral("1.0.3.5");
+
+    QmlHarness harness(context);
+    if (!harness.loadMain({1280, 720})) {
+        std::fprintf(stderr, "Main.qml did not load:\n%s\n", qPrintable(harness.qmlWarnings().join('\n')));
+        return 1;
+    }
+    harness.showPage(pages::mainHome);
+    auto *home = qobject_cast<MainHomeController *>(harness.findObject(QStringLiteral("mainHomeController")));
+    if (!harness.waitForPages() || !home || !home->polling()) {
+        std::fprintf(stderr, "the main screen did not start\n");
+        return 1;
+    }
+    OrderPolling *loop = home->polling();
+    int pollsDone = 0;
+    QObject::connect(loop, &OrderPolling::pollFinished, [&pollsDone] { ++pollsDone; });
+    auto awaitPoll = [&](int count) {
+        QElapsedTimer since;
+        since.start();
+        while (pollsDone < count && since.elapsed() < 30000)
+            runFor(5);
+        return pollsDone >= count;
+    };
+
+    // What a frame costs on the GUI thread (the software renderer draws there): the longest
+    // drawing and the longest frame from the scene's sync to the swap, for --verbose.
+    QElapsedTimer frameClock;
+    frameClock.start();
+    qint64 frameStart = 0, renderStart = 0;
+    double longestFrameMs = 0, longestRenderMs = 0;
+    QQuickWindow *window = harness.window();
+    QObject::connect(window, &QQuickWindow::afterAnimating, &app, [&] { frameStart = frameClock.nsecsElapsed(); });
+    QObject::connect(window, &QQuickWindow::beforeRendering, &app, [&] { renderStart = frameClock.nsecsElapsed(); }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::afterRendering, &app, [&] {
+        longestRenderMs = std::max(longestRenderMs, double(frameClock.nsecsElapsed() - renderStart) / 1e6);
+    }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        longestFrameMs = std::max(longestFrameMs, double(frameClock.nsecsElapsed() - frameStart) / 1e6);
+    }, Qt::DirectConnection);
+
+    // 1. Stall, from the start of the loop's first poll (800 ms after the screen started;
+    // the screen's own first frame is not counted).
+    StallProbe probe;
+    QObject::connect(loop, &OrderPolling::searchingOrdersChanged, &app, [&probe, loop] {
+        if (loop->searchingOrders())
+            probe.step(QStringLiteral("first load"));
+    }, Qt::SingleShotConnection);
+    if (loop->searchingOrders() || pollsDone > 0)
+        probe.step(QStringLiteral("first load"));
+    if (!awaitPoll(1)) {
+        std::fprintf(stderr, "the first poll did not end\n");
+        return 1;
+    }
+    runFor(500);
+    const int shown = int(state.marketPlaceData.acceptedOrders.size() + state.marketPlaceData.preparingOrders.size()
+                          + state.marketPlaceData.deliveredOrders.size() + state.marketPlaceData.finishedOrders.size());
+    for (int tab : {1, 2, 3, 0}) {
+        probe.step(QStringLiteral("tab %1 shown").arg(tab));
+        home->changePage(tab);
+        runFor(400);
+    }
+    for (int poll = 0; poll < polls; ++poll) {
+        probe.step(QStringLiteral("tab %1 shown").arg(poll % 4));
+        home->changePage(poll % 4);
+        runFor(300);
+        probe.step(QStringLiteral("poll %1").arg(poll + 1));
+        day.moveAlong();
+        QCoro::Task<void> running = loop->_getEvents();
+        if (!awaitPoll(pollsDone + 1)) {
+            std::fprintf(stderr, "poll %d did not end\n", poll + 1);
+            return 1;
+        }
+        runFor(300);
+    }
+    probe.stop();
+    const auto [worstStep, worstMs] = probe.longest();
+    if (parser.isSet(QStringLiteral("verbose")))
+        for (const auto &[name, gap] : probe.steps())
+            std::fprintf(stderr, "  %-14s longest gap %.1f ms\n", qPrintable(name), gap);
+    if (parser.isSet(QStringLiteral("verbose")))
+        std::fprintf(stderr, "  longest frame (sync to swap) %.1f ms, longest drawing %.1f ms\n", longestFrameMs,
+                     longestRenderMs);
+
+    // 2. Idle, next to the baseline in its own process at the same time.
+    home->changePage(parser.value(QStringLiteral("idle-tab")).toInt());
+    runFor(1000);
+    QProcess baseline;
+    baseline.start(QStringLiteral(ZELMO_MINIMAL_QUICK_EXE), {QStringLiteral("--idle-seconds"), QString::number(idleSeconds)});
+    QByteArray baselineOut;
+    QElapsedTimer waited;
+    waited.start();
+    while (!baselineOut.contains("first frame") && baseline.state() != QProcess::NotRunning && waited.elapsed() < 30000) {
+        baseline.waitForReadyRead(20);
+        baselineOut += baseline.readAllStandardOutput();
+    }
+    int idleFrames = 0;
+    const QMetaObject::Connection countFrames =
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&idleFrames] { ++idleFrames; });
+    const bench::IdleUsage own = bench::measureIdle(idleSeconds);
+    QObject::disconnect(countFrames);
+    if (parser.isSet(QStringLiteral("verbose")))
+        std::fprintf(stderr, "  idle: %d frames drawn in %.0f s, %d polls\n", idleFrames, own.seconds, pollsDone - polls - 1);
+    baseline.waitForFinished(int(idleSeconds * 1000) + 30000);
+    baselineOut += baseline.readAllStandardOutput();
+    Baseline base;
+    const QRegularExpression idleLine(QStringLiteral("idle: cpu ([0-9.]+) ms, rss ([0-9.]+) MiB"));
+    if (const auto match = idleLine.match(QString::fromUtf8(baselineOut)); match.hasMatch()) {
+        base.cpuMs = match.captured(1).toDouble();
+        base.rssMiB = match.captured(2).toDouble();
+        base.ok = base.cpuMs > 0 && base.rssMiB > 0;
+    }
+    if (!base.ok) {
+        std::fprintf(stderr, "the minimal Qt Quick window gave no idle figures:\n%s\n%s\n", baselineOut.constData(),
+                     baseline.readAllStandardError().constData());
+        return 1;
+    }
+
+    const QStringList warnings = harness.qmlWarnings();
+    if (!warnings.isEmpty())
+        std::fprintf(stderr, "QML warnings:\n%s\n", qPrintable(warnings.join('\n')));
+
+    const double cpuRatio = own.cpuMs / base.cpuMs;
+    const double memoryRatio = own.peakRssMiB / base.rssMiB;
+    const bool stallMet = worstMs < 16;
+    const bool cpuMet = cpuRatio <= 2;
+    const bool memoryMet = memoryRatio <= 1.5 && own.peakRssMiB < 150;
+    std::printf("%d orders on the tabs, %d polls; longest stall %.1f ms at \"%s\" (goal < 16: %s); "
+                "idle %.0f s: app cpu %.0f ms, rss %.1f MiB; minimal Qt Quick cpu %.0f ms, rss %.1f MiB; "
+                "cpu ratio %.2f (goal <= 2: %s), memory ratio %.2f (goal <= 1.5 and < 150 MiB: %s)\n",
+                shown, polls + 1, worstMs, qPrintable(worstStep), stallMet ? "met" : "not met", own.seconds, own.cpuMs,
+                own.peakRssMiB, base.cpuMs, base.rssMiB, cpuRatio, cpuMet ? "met" : "not met", memoryRatio,
+                memoryMet ? "met" : "not met");
+    return 0;
+}
