@@ -16,6 +16,37 @@ namespace zelmo {
 
 namespace {
 
+// A request body that can be read once and not rewound after its first byte: Qt sends a
+// request again only when it can rewind its body, so a drop after the body went out ends
+// the request with an error instead of a second copy at the server.
+class OnceBody : public QIODevice {
+public:
+    explicit OnceBody(QByteArray data)
+        : m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return m_read == 0; }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read; }
+    bool atEnd() const override { return m_read >= m_data.size(); }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, m_data.size() - m_read);
+        std::copy_n(m_data.constData() + m_read, n, out);
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+
 bool hasHeader(const Headers &headers, QByteArrayView key)
 {
     for (const auto &[k, v] : headers)
@@ -182,18 +213,27 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
                                              : "text/plain; charset=utf-8");
     }
 
+    OnceBody *onceBody = nullptr;
+    if (request.sendOnce && request.method != HttpMethod::Get) {
+        onceBody = new OnceBody(request.body);
+        req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    }
     QNetworkReply *raw = nullptr;
     switch (request.method) {
     case HttpMethod::Get:
         raw = m_manager.get(req);
         break;
     case HttpMethod::Post:
-        raw = m_manager.post(req, request.body);
+        raw = onceBody ? m_manager.post(req, onceBody) : m_manager.post(req, request.body);
         break;
     case HttpMethod::Patch:
-        raw = m_manager.sendCustomRequest(req, "PATCH", request.body);
+        raw = onceBody ? m_manager.sendCustomRequest(req, "PATCH", onceBody)
+                       : m_manager.sendCustomRequest(req, "PATCH", request.body);
         break;
     }
+    if (onceBody)
+        onceBody->setParent(raw);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         raw, [](QNetworkReply *r) { r->deleteLater(); });
 

@@ -49,7 +49,17 @@ struct HttpRequest {
     int timeoutStatus = 408;
     QString timeoutBody;
     QString errorPrefix;   // put before the transport error text in the 500 substitute
+    // The server must not carry the request out twice (an insert that is not an upsert).
+    // Qt sends a request again by itself when the connection drops before the answer, even
+    // a POST the server has already carried out; such a request fails instead, as on any
+    // transport error, and the caller decides whether to try again.
+    bool sendOnce = false;
 
+    HttpRequest &once()
+    {
+        sendOnce = true;
+        return *this;
+    }
     HttpRequest &header(QByteArray key, QByteArray value)
     {
         headers.append({std::move(key), std::move(value)});

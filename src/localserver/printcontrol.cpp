@@ -9,7 +9,7 @@ namespace zelmo {
 QCoro::Task<bool> postGravaComanda(Context &ctx, nlohmann::ordered_json ticket)
 {
     HttpRequest request = localserver::post(ctx.state, QStringLiteral("/func_InserirComanda/T"));
-    request.json(ticket);
+    request.json(ticket).once();   // a second copy would be a second ticket in the kitchen
     const HttpAnswer answer = co_await ctx.http.send(request);
     if (answer.substitute) {
         const QString line = QStringLiteral("Error Exception! Falha ao gravar comanda! Error: ") + answer.body;

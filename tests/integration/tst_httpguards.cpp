@@ -43,6 +43,44 @@ public:
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
 };
 
+// Reads whole requests; hangs up on the first without a word (as a server that carried it
+// out and then lost the connection), answers 200 to the later ones.
+class HangUpOnceServer : public QTcpServer {
+public:
+    int requests = 0;
+
+    HangUpOnceServer()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                    buffer->append(socket->readAll());
+                    const qsizetype end = buffer->indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    qsizetype length = 0;
+                    for (const QByteArray &line : buffer->left(end).split('\n')) {
+                        if (line.toLower().startsWith("content-length:"))
+                            length = line.mid(15).trimmed().toLongLong();
+                    }
+                    if (buffer->size() < end + 4 + length)
+                        return;
+                    buffer->clear();
+                    if (++requests == 1) {
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+};
+
 } // namespace
 
 class HttpGuardsTest : public QObject {
@@ -196,6 +234,39 @@ private slots:
         QCOMPARE(encodeWithinSegment(QString()), QString());
         QCOMPARE(encodeWithinSegment(".."), QString(".."));
         QCOMPARE(encodeWithinSegment("a/b"), QString("a%2Fb"));
+    }
+
+    // The connection drops after the server has read the whole write. A write marked to be
+    // sent once reaches the server once and fails as on a transport error, so that a
+    // kitchen ticket is never stored twice; Qt sends an unmarked one again by itself.
+    void dropAfterTheBodyDoesNotSendAWriteTwice_data()
+    {
+        QTest::addColumn<HttpMethod>("method");
+        QTest::addColumn<bool>("once");
+        QTest::addColumn<int>("requestsSeen");
+        QTest::newRow("POST sent once") << HttpMethod::Post << true << 1;
+        QTest::newRow("PATCH sent once") << HttpMethod::Patch << true << 1;
+        QTest::newRow("POST unmarked, sent again by Qt") << HttpMethod::Post << false << 2;
+    }
+    void dropAfterTheBodyDoesNotSendAWriteTwice()
+    {
+        QFETCH(HttpMethod, method);
+        QFETCH(bool, once);
+        QFETCH(int, requestsSeen);
+        HangUpOnceServer server;
+        Http http;
+        HttpRequest request;
+        request.method = method;
+        request.url = server.baseUrl() + QStringLiteral("/func_InserirComanda/T");
+        request.text(QStringLiteral("{\"pedido\":\"7612\"}"));
+        request.sendOnce = once;
+
+        const HttpAnswer answer = run(http, request);
+
+        QCOMPARE(server.requests, requestsSeen);
+        QCOMPARE(answer.substitute, once);
+        if (!once)
+            QCOMPARE(answer.status, 200);
     }
 };
 
