@@ -65,7 +65,9 @@ endfunction()
 #   test  ui + Qt Test: the test support library and the tests (made in tests/, whose
 #         folder Qt Test writes into its macros)
 # ccache caches these builds with sloppiness pch_defines,time_macros,include_file_mtime,
-# include_file_ctime (the scripts set it). -DZELMO_PCH=OFF builds without them.
+# include_file_ctime (the scripts set it). The header is named through the include path
+# (<pch/core.h>), so CMake's generated wrapper reads the same in every clone and a clone at
+# another path hits the cache. -DZELMO_PCH=OFF builds without them.
 option(ZELMO_PCH "Use precompiled headers" ON)
 
 function(zelmo_add_pch kind)
@@ -79,7 +81,10 @@ function(zelmo_add_pch kind)
   set_target_properties(zelmo_pch_${kind} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_link_libraries(zelmo_pch_${kind} PRIVATE ${ARG_DEPS})
   zelmo_warnings(zelmo_pch_${kind})
-  target_precompile_headers(zelmo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  # Named through the include path, not by its absolute path: the generated header that
+  # includes it then reads the same in every clone, and so does the compiler cache's key.
+  target_include_directories(zelmo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
+  target_precompile_headers(zelmo_pch_${kind} PRIVATE <pch/${kind}.h>)
 endfunction()
 
 # The target compiles with the precompiled header of `kind` (see zelmo_add_pch).
@@ -88,5 +93,7 @@ function(zelmo_precompile target kind)
   get_target_property(type ${target} TYPE)
   if(ZELMO_PCH AND NOT type STREQUAL "INTERFACE_LIBRARY")
     target_precompile_headers(${target} REUSE_FROM zelmo_pch_${kind})
+    # Where the header is found should the compiler turn the precompiled one down.
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
   endif()
 endfunction()
