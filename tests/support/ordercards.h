@@ -3,9 +3,11 @@
 // mark: one table for the list model's rows (tst_orderlistmodel) and for the cards the main
 // screen draws from them (tst_mainhomepage), so that the two can never disagree.
 //
-// addCardTable() adds the columns below and one row per case to the current _data(); a test
-// fetches the columns it checks.
+// addCardTable() adds the columns below and one row per case to the current _data();
+// placeCardOrder() puts the current row's order in its tab's list, and the test fetches the
+// columns it checks.
 
+#include "core/appstate.h"
 #include "core/records/localorder.h"
 #include "ui/ordercard.h"
 
@@ -28,6 +30,37 @@ inline OrderBase cardOrder(const QString &id, const QString &status, const QStri
     order.sigla_tipo_pedido = type;
     order.cliente_nome = QStringLiteral("Maria Souza");
     order.hora_pedido = placedAt;
+    return order;
+}
+
+// The list of the app state that a tab shows.
+inline QList<OrderBase> &tabList(AppState &state, OrderTab tab)
+{
+    MarketPlaceData &data = state.marketPlaceData;
+    switch (tab) {
+    case OrderTab::Accept: return data.acceptedOrders;
+    case OrderTab::Preparing: return data.preparingOrders;
+    case OrderTab::Delivered: return data.deliveredOrders;
+    case OrderTab::Finished: return data.finishedOrders;
+    }
+    return data.acceptedOrders;
+}
+
+// The current row's order (id "9001", placed at `placedAt`), alone in its tab's list, under
+// the row's operation type.
+inline OrderBase placeCardOrder(AppState &state, const QString &placedAt)
+{
+    QFETCH(OrderTab, tab);
+    QFETCH(QString, status);
+    QFETCH(QString, type);
+    QFETCH(QString, operationType);
+    QFETCH(QString, cancelOrigin);
+    QFETCH(QString, invoiceMark);
+    OrderBase order = cardOrder(QStringLiteral("9001"), status, type, placedAt);
+    order.flg_canc_origem = cancelOrigin;
+    order.flg_vinc = invoiceMark;
+    state.operationType = operationType;
+    tabList(state, tab) = {order};
     return order;
 }
 

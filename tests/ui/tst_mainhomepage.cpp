@@ -28,11 +28,15 @@ using namespace zelmo;
 
 namespace {
 
-// An order placed 150 s ago by this machine's clock.
+// 150 s ago by this machine's clock, as an order row gives its time.
+QString aMomentAgo()
+{
+    return QDateTime::currentDateTime().addSecs(-150).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
 OrderBase order(const QString &id, const QString &status, const QString &type = QStringLiteral("DLR"))
 {
-    return test::cardOrder(id, status, type,
-                           QDateTime::currentDateTime().addSecs(-150).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    return test::cardOrder(id, status, type, aMomentAgo());
 }
 
 const QDateTime noon(QDate(2026, 12, 15), QTime(12, 0));
@@ -312,19 +316,8 @@ private slots:
     void cards()
     {
         QFETCH(OrderTab, tab);
-        QFETCH(QString, status);
-        QFETCH(QString, type);
-        QFETCH(QString, operationType);
-        QFETCH(QString, cancelOrigin);
-        QFETCH(QString, invoiceMark);
         QFETCH(CardTrailing, trailing);
-        OrderBase card = order(QStringLiteral("9001"), status, type);
-        card.flg_canc_origem = cancelOrigin;
-        card.flg_vinc = invoiceMark;
-        f->state.operationType = operationType;
-        MarketPlaceData &lists = f->state.marketPlaceData;
-        QList<OrderBase> *tabs[] = {&lists.acceptedOrders, &lists.preparingOrders, &lists.deliveredOrders, &lists.finishedOrders};
-        *tabs[int(tab)] = {card};
+        const OrderBase card = test::placeCardOrder(f->state, aMomentAgo());
         showHome();
         if (QTest::currentTestFailed())
             return;
@@ -335,7 +328,7 @@ private slots:
         QTEST(h().find(QStringLiteral("orderNumber_9001"))->property("color").value<QColor>().rgba(), "titleColor");
         QCOMPARE(h().text(QStringLiteral("orderNumber_9001")), QStringLiteral("489001"));
         QTEST(h().isShown(QStringLiteral("customerName_9001")), "nameShown");
-        QCOMPARE(h().text(QStringLiteral("orderType_9001")), type == QLatin1String("DLR") ? QStringLiteral("Entrega") : QStringLiteral("Retirada"));
+        QCOMPARE(h().text(QStringLiteral("orderType_9001")), card.sigla_tipo_pedido == QLatin1String("DLR") ? QStringLiteral("Entrega") : QStringLiteral("Retirada"));
         QCOMPARE(h().text(QStringLiteral("orderTime_9001")), card.hora_pedido.mid(11, 5));
         QTEST(words(QStringLiteral("statusChip_9001")).join(u' '), "chip");
         QCOMPARE(h().isShown(QStringLiteral("ring_9001")), trailing == CardTrailing::Ring);

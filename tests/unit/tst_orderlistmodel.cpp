@@ -23,18 +23,6 @@ OrderBase makeOrder(const QString &id, const QString &status = QStringLiteral("P
     return test::cardOrder(id, status, type, QStringLiteral("15/12/2026 11:58:00"));
 }
 
-QList<OrderBase> &listOf(AppState &state, OrderTab tab)
-{
-    MarketPlaceData &data = state.marketPlaceData;
-    switch (tab) {
-    case OrderTab::Accept: return data.acceptedOrders;
-    case OrderTab::Preparing: return data.preparingOrders;
-    case OrderTab::Delivered: return data.deliveredOrders;
-    case OrderTab::Finished: return data.finishedOrders;
-    }
-    return data.acceptedOrders;
-}
-
 const QDateTime noon(QDate(2026, 12, 15), QTime(12, 0));
 
 } // namespace
@@ -72,17 +60,8 @@ private slots:
     void card()
     {
         QFETCH(OrderTab, tab);
-        QFETCH(QString, status);
-        QFETCH(QString, type);
-        QFETCH(QString, operationType);
-        QFETCH(QString, cancelOrigin);
-        QFETCH(QString, invoiceMark);
         Fixture f(tab);
-        OrderBase order = makeOrder(QStringLiteral("9001"), status, type);
-        order.flg_canc_origem = cancelOrigin;
-        order.flg_vinc = invoiceMark;
-        f.state.operationType = operationType;
-        listOf(f.state, tab) = {order};
+        test::placeCardOrder(f.state, QStringLiteral("15/12/2026 11:58:00"));
         f.model.reload();
         QCOMPARE(f.model.rowCount(), 1);
 
