@@ -127,6 +127,9 @@ private slots:
         QTest::addColumn<QString>("codeShown");
         QTest::addColumn<QString>("weightShown");   // the weight card's value; "" when it shows none
         QTest::newRow("price 0") << 0.0 << "" << false << "" << "" << "Isento de vínculo" << "Isento de vínculo" << Weight::Empty << "" << "0" << "";
+        // The two screens read an EAN differently: the list rule knows only the price and the
+        // link, so it shows a resale item without a link as not linked; the details rule counts
+        // an EAN as exempt.
         QTest::newRow("EAN, no link") << 12.5 << "789" << false << "" << "" << "Não vinculado" << "Isento de vínculo" << Weight::None << "" << "0" << "";
         QTest::newRow("EAN, price 0") << 0.0 << "789" << false << "" << "" << "Isento de vínculo" << "Isento de vínculo" << Weight::None << "" << "0" << "";
         QTest::newRow("linked, by unit") << 12.5 << "" << true << "12" << "UN" << "Vinculado" << "Vinculado" << Weight::None << "Vendido por Unidade" << "12" << "";
