@@ -19,6 +19,7 @@
 #include "maker/registerdevice.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/machineidfile.h"
 #include "support/sandboxrun.h"
 #include "support/fakeports.h"
 
@@ -122,12 +123,9 @@ class TestIfoodSandbox : public QObject {
 private slots:
     void initTestCase()
     {
-        QFile id(m_dir.filePath("machine-id"));
-        QVERIFY(id.open(QIODevice::WriteOnly));
-        id.write("{5E1A2B3C-0000-4D5E-8F90-ABCDEF012345}\n");
-        id.close();
         SandboxOptions options;
-        options.machineIdFile = id.fileName();
+        options.machineIdFile = test::writeMachineIdFile(m_dir.path(), "{5E1A2B3C-0000-4D5E-8F90-ABCDEF012345}");
+        QVERIFY(!options.machineIdFile.isEmpty());
         m_sandbox = startSandbox(options);
         QVERIFY(m_sandbox);
     }

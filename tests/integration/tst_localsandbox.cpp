@@ -26,6 +26,7 @@
 #include "maker/kxserverconfig.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/machineidfile.h"
 #include "support/sandboxrun.h"
 #include "tst_localharness.h"
 
@@ -126,12 +127,9 @@ class LocalSandboxTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QFile id(m_dir.filePath("machine-id"));
-        QVERIFY(id.open(QIODevice::WriteOnly));
-        id.write("{7A1B2C3D-0000-4D5E-8F90-ABCDEF012345}\n");
-        id.close();
         SandboxOptions options;
-        options.machineIdFile = id.fileName();
+        options.machineIdFile = test::writeMachineIdFile(m_dir.path(), "{7A1B2C3D-0000-4D5E-8F90-ABCDEF012345}");
+        QVERIFY(!options.machineIdFile.isEmpty());
         m_sandbox = startSandbox(options);
         QVERIFY(m_sandbox);
     }

@@ -7,6 +7,7 @@
 #include "maker/devicelookup.h"
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/machineidfile.h"
 #include "tst_ifoodharness.h"
 #include "workflow/registration.h"
 
@@ -203,15 +204,11 @@ void RegistrationFlowTest::wholePassAgainstTheSandbox()
 {
     using namespace zelmo::sandbox;
     QTemporaryDir dir;
-    {
-        QFile id(dir.filePath("machine-id"));
-        QVERIFY(id.open(QIODevice::WriteOnly));
-        id.write("{5D5D5655-1153-4621-9163-C5D15F5F5C43}\n");
-    }
     SandboxOptions options;
     options.portBase = 0;
     options.unregistered = true;
-    options.machineIdFile = dir.filePath("machine-id");
+    options.machineIdFile = writeMachineIdFile(dir.path(), "{5D5D5655-1153-4621-9163-C5D15F5F5C43}");
+    QVERIFY(!options.machineIdFile.isEmpty());
     Sandbox sandbox(options);
     QString error;
     QVERIFY2(sandbox.start(&error), qPrintable(error));

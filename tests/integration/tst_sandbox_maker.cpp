@@ -6,6 +6,7 @@
 
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
+#include "support/machineidfile.h"
 #include "support/sandboxrun.h"
 
 #include <QTemporaryDir>
@@ -73,9 +74,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QFile file(m_dir.filePath("machine-id"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{4C4C4544-0042-3510-8052-B4C04F4E4B32}\n");
+        QCOMPARE(test::writeMachineIdFile(m_dir.path(), "{4C4C4544-0042-3510-8052-B4C04F4E4B32}"), m_dir.filePath("machine-id"));
     }
 
     void thisMachineIsRegisteredAndActive()

@@ -9,6 +9,7 @@
 #include "sandbox/sandbox.h"
 #include "sandbox/sandboxclient.h"
 #include "support/fakeports.h"
+#include "support/machineidfile.h"
 #include "support/sandboxrun.h"
 #include "support/stacknavigator.h"
 #include "workflow/startupsequence.h"
@@ -143,12 +144,9 @@ private slots:
     void initTestCase()
     {
         installRedactingMessageHandler();
-        QFile id(m_dir.filePath("machine-id"));
-        QVERIFY(id.open(QIODevice::WriteOnly));
-        id.write(machineIdText.toUtf8() + "\n");
-        id.close();
         SandboxOptions options;
-        options.machineIdFile = id.fileName();
+        options.machineIdFile = test::writeMachineIdFile(m_dir.path(), machineIdText.toUtf8());
+        QVERIFY(!options.machineIdFile.isEmpty());
         m_sandbox = startSandbox(options);
         QVERIFY(m_sandbox);
         QString error;

@@ -9,9 +9,9 @@
 #include "maker/ifoodconfig.h"
 #include "maker/kxapitoken.h"
 #include "maker/kxserverconfig.h"
+#include "support/machineidfile.h"
 
 #include <QCoro/QCoroTask>
-#include <QFile>
 
 namespace zelmo::test {
 
@@ -34,13 +34,11 @@ bool SandboxShop::start(QString *error)
     SandboxOptions options;
     options.portBase = 0;
     options.stateFile.clear();
-    options.machineIdFile = m_dir.filePath(QStringLiteral("machine-id"));
-    QFile machineId(options.machineIdFile);
-    if (!machineId.open(QIODevice::WriteOnly) || machineId.write("5e1f0c2b9a7d4e33b8c6a1d2f3e4a5b6\n") < 0) {
+    options.machineIdFile = writeMachineIdFile(m_dir.path(), "5e1f0c2b9a7d4e33b8c6a1d2f3e4a5b6");
+    if (options.machineIdFile.isEmpty()) {
         *error = QStringLiteral("machine id file");
         return false;
     }
-    machineId.close();
     m_sandbox = std::make_unique<Sandbox>(options);
     if (!m_sandbox->start(error))
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // One screen test case: a fresh app state and context, the app's window offscreen over
 // them, and the rule that a case leaves no QML warning behind. A test class keeps one
-// `ScreenCase<Fixture> f;` and calls `f.start()` in init() and `f.finish()` in cleanup().
+// `ScreenCase<Fixture> f;` and calls `f.start()` in init() and `f.finish()` in cleanup();
+// a case that builds a window of its own calls `f.drop()` first.
 //
 // The fixture derives from ScreenFixture and sets its ports (clipboard, alarm, ...) and
 // state in its constructor; the window is made after that, over the fixture's context,
@@ -42,16 +43,18 @@ public:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
-    Fixture *operator->() { return m_fixture.get(); }
-    QmlHarness &h() { return *m_harness; }
-
-private:
+    // The window, then the fixture, gone; finish() then has nothing to check.
     void drop()
     {
         m_harness.reset();
         m_fixture.reset();
     }
 
+    Fixture *operator->() { return m_fixture.get(); }
+    const Fixture *operator->() const { return m_fixture.get(); }
+    QmlHarness &h() { return *m_harness; }
+
+private:
     std::unique_ptr<Fixture> m_fixture;
     std::unique_ptr<QmlHarness> m_harness;
 };

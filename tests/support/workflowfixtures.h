@@ -3,8 +3,8 @@
 // products, card brands), each with an optional JSON merge patch per case.
 
 #include "core/records/localrecords.h"
+#include "support/jsonfixtures.h"
 
-#include <QFile>
 #include <QList>
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -13,10 +13,7 @@ namespace zelmo::test {
 
 inline nlohmann::ordered_json workflowFixture(const QString &name, const QString &patch = {})
 {
-    QFile file(QStringLiteral(ZELMO_TEST_DATA_DIR "/workflow/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    nlohmann::ordered_json json = jsonFixture(QStringLiteral("workflow/") + name);
     if (!patch.isEmpty())
         json.merge_patch(nlohmann::ordered_json::parse(patch.toStdString()));
     return json;

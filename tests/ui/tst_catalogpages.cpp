@@ -125,15 +125,20 @@ private slots:
         QTest::addColumn<Weight>("weight");
         QTest::addColumn<QString>("unitTag");
         QTest::addColumn<QString>("codeShown");
-        QTest::newRow("price 0") << 0.0 << "" << false << "" << "" << "Isento de vínculo" << "Isento de vínculo" << Weight::Empty << "" << "0";
-        QTest::newRow("EAN, no link") << 12.5 << "789" << false << "" << "" << "Não vinculado" << "Isento de vínculo" << Weight::None << "" << "0";
-        QTest::newRow("linked, by unit") << 12.5 << "" << true << "12" << "UN" << "Vinculado" << "Vinculado" << Weight::None << "Vendido por Unidade" << "12";
-        QTest::newRow("linked, by weight") << 12.5 << "" << true << "12" << "KG" << "Vinculado" << "Vinculado" << Weight::Enabled << "Vendido por Peso (Kg)" << "12";
-        QTest::newRow("EAN, linked") << 12.5 << "789" << true << "12" << "KG" << "Vinculado" << "Vinculado" << Weight::None << "Vendido por Peso (Kg)" << "12";
-        QTest::newRow("no link, priced") << 12.5 << "" << false << "" << "" << "Não vinculado" << "Não vinculado" << Weight::Locked << "" << "0";
-        QTest::newRow("link with code 0") << 12.5 << "" << true << "0" << "" << "Não vinculado" << "Não vinculado" << Weight::Locked << "" << "0";
-        QTest::newRow("link without a code") << 12.5 << "" << true << QString() << "" << "Não vinculado" << "Não vinculado" << Weight::Locked << "" << "0";
-        QTest::newRow("code no local product has") << 12.5 << "" << true << "12" << "" << "Vinculado" << "Não vinculado" << Weight::Locked << "" << "12";
+        QTest::addColumn<QString>("weightShown");   // the weight card's value; "" when it shows none
+        QTest::newRow("price 0") << 0.0 << "" << false << "" << "" << "Isento de vínculo" << "Isento de vínculo" << Weight::Empty << "" << "0" << "";
+        // The two screens read an EAN differently: the list rule knows only the price and the
+        // link, so it shows a resale item without a link as not linked; the details rule counts
+        // an EAN as exempt.
+        QTest::newRow("EAN, no link") << 12.5 << "789" << false << "" << "" << "Não vinculado" << "Isento de vínculo" << Weight::None << "" << "0" << "";
+        QTest::newRow("EAN, price 0") << 0.0 << "789" << false << "" << "" << "Isento de vínculo" << "Isento de vínculo" << Weight::None << "" << "0" << "";
+        QTest::newRow("linked, by unit") << 12.5 << "" << true << "12" << "UN" << "Vinculado" << "Vinculado" << Weight::None << "Vendido por Unidade" << "12" << "";
+        QTest::newRow("linked, by weight") << 12.5 << "" << true << "12" << "KG" << "Vinculado" << "Vinculado" << Weight::Enabled << "Vendido por Peso (Kg)" << "12" << "0.750 kg";
+        QTest::newRow("EAN, linked") << 12.5 << "789" << true << "12" << "KG" << "Vinculado" << "Vinculado" << Weight::None << "Vendido por Peso (Kg)" << "12" << "";
+        QTest::newRow("no link, priced") << 12.5 << "" << false << "" << "" << "Não vinculado" << "Não vinculado" << Weight::Locked << "" << "0" << "0 kg";
+        QTest::newRow("link with code 0") << 12.5 << "" << true << "0" << "" << "Não vinculado" << "Não vinculado" << Weight::Locked << "" << "0" << "0.750 kg";
+        QTest::newRow("link without a code") << 12.5 << "" << true << QString() << "" << "Não vinculado" << "Não vinculado" << Weight::Locked << "" << "0" << "0.750 kg";
+        QTest::newRow("code no local product has") << 12.5 << "" << true << "12" << "" << "Vinculado" << "Não vinculado" << Weight::Locked << "" << "12" << "0.750 kg";
     }
     void linkState()
     {
@@ -147,6 +152,7 @@ private slots:
         QFETCH(Weight, weight);
         QFETCH(QString, unitTag);
         QFETCH(QString, codeShown);
+        QFETCH(QString, weightShown);
         QList<MarkeplaceProdLocal> links;
         if (hasLink)
             links << linkRow(QStringLiteral("ctx-i1"), linkCode.isNull() ? std::nullopt : std::optional<QString>(linkCode),
@@ -170,8 +176,8 @@ private slots:
         QCOMPARE(h().isShown("weightSection"), weight != Weight::None);
         QCOMPARE(h().isShown("weightValue"), weight == Weight::Locked || weight == Weight::Enabled);
         QCOMPARE(h().isShown("lockedHint"), weight == Weight::Locked);
-        if (weight == Weight::Enabled)
-            QCOMPARE(h().text("weightValue"), QStringLiteral("0.750 kg"));
+        if (!weightShown.isEmpty())
+            QCOMPARE(h().text("weightValue"), weightShown);
         if (weight == Weight::Locked) {
             QCOMPARE(h().text("localPrice"), QStringLiteral("R$ 0,00"));
             QCOMPARE(h().text("percentBadgeTagText"), QStringLiteral("0.0 %"));

@@ -2,15 +2,12 @@
 // letters refused in "Código", the empty-field warning, one login for a double click, the
 // device panel with its copy button, and the password gone when the screen goes away.
 
-#include "core/appstate.h"
-#include "core/context.h"
-#include "core/http.h"
 #include "core/pagenames.h"
 #include "localserver/loginfunc.h"
 #include "support/fakeports.h"
-#include "support/qmlharness.h"
 #include "support/recordingserver.h"
 #include "support/sandboxshop.h"
+#include "support/screencase.h"
 
 #include <QFileInfo>
 #include <QQuickItem>
@@ -29,13 +26,9 @@ const QByteArray loginPath = "/datasnap/rest/TZelmoFood/func_LoginFunc/T";
 class TestLoginPage : public QObject {
     Q_OBJECT
 
-    struct Fixture {
+    struct Fixture : ScreenFixture {
         RecordingServer server;
-        AppState state;
-        Http http;
         FakeClipboard clipboard;
-        Context context{state, http};
-        std::unique_ptr<QmlHarness> harness;
         Fixture()
         {
             context.clipboard = &clipboard;
@@ -51,19 +44,17 @@ class TestLoginPage : public QObject {
             state.cloudOnline = true;
             server.route(loginPath, RecordingServer::json(R"([{"cod_func":"1","nome":"Ana Souza","SENHA":"1234"}])"));
             server.route("/getdadosjson/postversaoappcliente", RecordingServer::json("[]"));
-            harness = std::make_unique<QmlHarness>(context);
-            pushes = std::make_unique<QSignalSpy>(&harness->ui().navigator(), &QmlNavigator::pushRequested);
         }
-        std::unique_ptr<QSignalSpy> pushes;
     };
-    std::unique_ptr<Fixture> f;
+    ScreenCase<Fixture> f;
+    std::unique_ptr<QSignalSpy> pushes;   // the navigator's push requests since the window was made
 
-    QmlHarness &h() { return *f->harness; }
+    QmlHarness &h() { return f.h(); }
     // Pages asked for on top of the stack, by name, whether or not their screen exists yet.
     QStringList pushed() const
     {
         QStringList names;
-        for (const QList<QVariant> &request : *f->pushes)
+        for (const QList<QVariant> &request : *pushes)
             names << QFileInfo(request.at(1).toUrl().path()).baseName();
         return names;
     }
@@ -92,14 +83,13 @@ class TestLoginPage : public QObject {
 private slots:
     void init()
     {
-        f = std::make_unique<Fixture>();
-        QVERIFY(h().loadMain());
+        f.start();
+        pushes = std::make_unique<QSignalSpy>(&h().ui().navigator(), &QmlNavigator::pushRequested);
     }
     void cleanup()
     {
-        const QStringList warnings = f ? h().qmlWarnings() : QStringList();
-        f.reset();
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        pushes.reset();
+        f.finish();
     }
 
     void notices_data()
@@ -267,7 +257,8 @@ private slots:
     // local server.
     void sandboxOperatorGetsIn()
     {
-        f.reset();
+        pushes.reset();
+        f.drop();
         SandboxShop shop;
         QString error;
         QVERIFY2(shop.start(&error), qPrintable(error));

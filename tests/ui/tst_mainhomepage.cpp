@@ -8,6 +8,7 @@
 
 #include "core/pagenames.h"
 #include "support/fakeports.h"
+#include "support/ordercards.h"
 #include "support/recordingserver.h"
 #include "support/screencase.h"
 #include "support/screenreaderwalk.h"
@@ -27,26 +28,20 @@ using namespace zelmo;
 
 namespace {
 
+// 150 s ago by this machine's clock, as an order row gives its time.
+QString aMomentAgo()
+{
+    return QDateTime::currentDateTime().addSecs(-150).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
 OrderBase order(const QString &id, const QString &status, const QString &type = QStringLiteral("DLR"))
 {
-    OrderBase order;
-    order.order_id = id;
-    order.num_pedido = QStringLiteral("48") + id;
-    order.order_status = status;
-    order.sigla_tipo_pedido = type;
-    order.cliente_nome = QStringLiteral("Maria Souza");
-    order.hora_pedido = QDateTime::currentDateTime().addSecs(-150).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return order;
+    return test::cardOrder(id, status, type, aMomentAgo());
 }
 
 const QDateTime noon(QDate(2026, 12, 15), QTime(12, 0));
-const QColor green(QStringLiteral("#38604F"));
-const QColor darkRed(QStringLiteral("#B90D0D"));
 
 } // namespace
-
-Q_DECLARE_METATYPE(zelmo::OrderTab)
-Q_DECLARE_METATYPE(zelmo::CardTrailing)
 
 class TestMainHomePage : public QObject {
     Q_OBJECT
@@ -315,69 +310,14 @@ private slots:
     }
 
     // What a card shows, drawn from its row: the title colour of the number, the customer's
-    // name, the status chip, the ring or the print button, the chip row and the action row.
-    void cards_data()
-    {
-        QTest::addColumn<OrderTab>("tab");
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("operationType");
-        QTest::addColumn<QString>("cancelOrigin");
-        QTest::addColumn<QString>("invoiceMark");
-        QTest::addColumn<QColor>("titleColor");
-        QTest::addColumn<bool>("nameShown");
-        QTest::addColumn<QString>("chip");
-        QTest::addColumn<CardTrailing>("trailing");
-        QTest::addColumn<QStringList>("chips");
-        QTest::addColumn<QStringList>("actionRow");   // the chip and buttons, left to right
-
-        const auto A = OrderTab::Accept, P = OrderTab::Preparing, D = OrderTab::Delivered, F = OrderTab::Finished;
-        const auto ring = CardTrailing::Ring, print = CardTrailing::Print, none = CardTrailing::None;
-        const QString pending = QStringLiteral("Confirmação de entrega pendente");
-        const QString pickup = QStringLiteral("Cliente irá retirar no restaurante");
-        // clang-format off
-        QTest::newRow("accept, new") << A << "PLC" << "DLR" << "V" << "" << "" << darkRed << false
-            << "Aguardando confirmação" << ring << QStringList{} << QStringList{"Aceitar Pedido"};
-        QTest::newRow("accept, confirmed takeout") << A << "CFM" << "TKO" << "V" << "" << "" << green << true
-            << "Pedido confirmado" << none << QStringList{} << QStringList{"Iniciar Preparo"};
-        QTest::newRow("preparing, takeout, kitchen-ticket mode") << P << "PRS" << "TKO" << "C" << "" << "" << green << true
-            << "Preparando" << print << QStringList{} << QStringList{"Pedido Pronto"};
-        QTest::newRow("preparing, delivery, not invoiced") << P << "PRS" << "DLR" << "V" << "" << "" << green << true
-            << "Preparando" << print << QStringList{} << QStringList{"Faturar", "Despachar Pedido"};
-        QTest::newRow("preparing, delivery, invoiced") << P << "PRS" << "DLR" << "V" << "" << "V" << green << true
-            << "Preparando" << print << QStringList{} << QStringList{"Faturado", "Despachar Pedido"};
-        QTest::newRow("preparing, cancelled at origin") << P << "PRS" << "DLR" << "V" << "C" << "" << darkRed << true
-            << "Preparando" << print << QStringList{} << QStringList{"Despachar Pedido"};
-        QTest::newRow("delivered, delivery") << D << "DSP" << "DLR" << "C" << "" << "V" << green << true
-            << "Despachado" << print << QStringList{pending} << QStringList{};
-        QTest::newRow("delivered, takeout, invoiced") << D << "RTP" << "TKO" << "V" << "" << "V" << green << true
-            << "Pedido Pronto" << print << QStringList{"Faturado", pickup} << QStringList{};
-        QTest::newRow("finished, not invoiced") << F << "CON" << "DLR" << "V" << "" << "" << green << true
-            << "Finalizado" << print << QStringList{"Não faturado"} << QStringList{};
-        QTest::newRow("finished, kitchen-ticket mode") << F << "CON" << "TKO" << "C" << "" << "" << green << true
-            << "Finalizado" << print << QStringList{} << QStringList{};
-        QTest::newRow("finished, refused by the shop") << F << "CAN" << "DLR" << "V" << "S" << "" << darkRed << false
-            << "Pedido não aceito pela loja" << none << QStringList{} << QStringList{};
-        QTest::newRow("finished, cancelled by the customer") << F << "CAN" << "TKO" << "V" << "C" << "" << darkRed << false
-            << "Cancelado pelo cliente" << none << QStringList{} << QStringList{};
-        // clang-format on
-    }
+    // name, the status chip, the ring or the print button, the chip row and the action row;
+    // the list model's own table (tests/support/ordercards.h), drawn.
+    void cards_data() { test::addCardTable(); }
     void cards()
     {
         QFETCH(OrderTab, tab);
-        QFETCH(QString, status);
-        QFETCH(QString, type);
-        QFETCH(QString, operationType);
-        QFETCH(QString, cancelOrigin);
-        QFETCH(QString, invoiceMark);
         QFETCH(CardTrailing, trailing);
-        OrderBase card = order(QStringLiteral("9001"), status, type);
-        card.flg_canc_origem = cancelOrigin;
-        card.flg_vinc = invoiceMark;
-        f->state.operationType = operationType;
-        MarketPlaceData &lists = f->state.marketPlaceData;
-        QList<OrderBase> *tabs[] = {&lists.acceptedOrders, &lists.preparingOrders, &lists.deliveredOrders, &lists.finishedOrders};
-        *tabs[int(tab)] = {card};
+        const OrderBase card = test::placeCardOrder(f->state, aMomentAgo());
         showHome();
         if (QTest::currentTestFailed())
             return;
@@ -385,10 +325,10 @@ private slots:
         listsLoaded();
         QTRY_VERIFY(h().isShown(QStringLiteral("orderTile_9001")));
 
-        QTEST(h().find(QStringLiteral("orderNumber_9001"))->property("color").value<QColor>(), "titleColor");
+        QTEST(h().find(QStringLiteral("orderNumber_9001"))->property("color").value<QColor>().rgba(), "titleColor");
         QCOMPARE(h().text(QStringLiteral("orderNumber_9001")), QStringLiteral("489001"));
         QTEST(h().isShown(QStringLiteral("customerName_9001")), "nameShown");
-        QCOMPARE(h().text(QStringLiteral("orderType_9001")), type == QLatin1String("DLR") ? QStringLiteral("Entrega") : QStringLiteral("Retirada"));
+        QCOMPARE(h().text(QStringLiteral("orderType_9001")), card.sigla_tipo_pedido == QLatin1String("DLR") ? QStringLiteral("Entrega") : QStringLiteral("Retirada"));
         QCOMPARE(h().text(QStringLiteral("orderTime_9001")), card.hora_pedido.mid(11, 5));
         QTEST(words(QStringLiteral("statusChip_9001")).join(u' '), "chip");
         QCOMPARE(h().isShown(QStringLiteral("ring_9001")), trailing == CardTrailing::Ring);

@@ -7,6 +7,7 @@
 #include "core/pagenames.h"
 #include "core/textforms.h"
 #include "support/fakeports.h"
+#include "support/machineidfile.h"
 #include "support/recordingserver.h"
 #include "support/sandboxrun.h"
 #include "support/screencase.h"
@@ -298,14 +299,10 @@ private slots:
     void registrationEndsOnANewStartUp()
     {
         QTemporaryDir dir;
-        {
-            QFile id(dir.filePath(QStringLiteral("machine-id")));
-            QVERIFY(id.open(QIODevice::WriteOnly));
-            id.write("{5D5D5655-1153-4621-9163-C5D15F5F5C43}\n");
-        }
         sandbox::SandboxOptions options;
         options.unregistered = true;
-        options.machineIdFile = dir.filePath(QStringLiteral("machine-id"));
+        options.machineIdFile = writeMachineIdFile(dir.path(), "{5D5D5655-1153-4621-9163-C5D15F5F5C43}");
+        QVERIFY(!options.machineIdFile.isEmpty());
         RunningSandbox sandbox = startSandbox(options);
         QVERIFY(sandbox);
         QVERIFY(f->http.addTrustedCaFile(sandbox->caFile()));

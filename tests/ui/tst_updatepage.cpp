@@ -4,13 +4,10 @@
 // and no install question; and the install question answered both ways (the installer
 // started and the window closed, or the app left running on this screen).
 
-#include "core/appstate.h"
-#include "core/context.h"
-#include "core/http.h"
 #include "core/pagenames.h"
 #include "support/fakeports.h"
-#include "support/qmlharness.h"
 #include "support/recordingserver.h"
+#include "support/screencase.h"
 #include "ui/networkdownloader.h"
 
 #include <QFile>
@@ -47,18 +44,15 @@ ServerResponse installerFile(const QByteArray &body, int status = 200)
 class TestUpdatePage : public QObject {
     Q_OBJECT
 
-    struct Fixture {
+    struct Fixture : ScreenFixture {
         QTemporaryDir dir;
         RecordingServer server{RecordingServer::Scheme::Https};
-        AppState state;
-        Http http;
         MemoryRemoteLog remoteLog;
         FakeLauncher launcher;
         NetworkDownloader downloader{QSslCertificate::fromPath(server.caFile())};
-        Context context{state, http, &remoteLog};
-        std::unique_ptr<QmlHarness> harness;
         Fixture()
         {
+            context.remoteLog = &remoteLog;
             context.launcher = &launcher;
             context.downloader = &downloader;
             state.appVersion = QStringLiteral("1.0.0.7");
@@ -66,16 +60,15 @@ class TestUpdatePage : public QObject {
             state.installerUrl = server.baseUrl() + QStringLiteral("/update/installer.exe");
             state.installerPath = dir.filePath(QStringLiteral("installer.exe"));
             state.productPageUrl = QStringLiteral("https://127.0.0.1:9443/zelmo-for-ifood");
-            harness = std::make_unique<QmlHarness>(context);
         }
         void serve(const ServerResponse &response)
         {
             server.setHandler([response](const ServerRequest &) { return response; });
         }
     };
-    std::unique_ptr<Fixture> f;
+    ScreenCase<Fixture> f;
 
-    QmlHarness &h() { return *f->harness; }
+    QmlHarness &h() { return f.h(); }
     QStringList pageNames() { return h().ui().navigator().pageNames(); }
 
     // The update screen opened from the login screen, as a user reaches it.
@@ -96,17 +89,8 @@ class TestUpdatePage : public QObject {
 
 private slots:
     void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
-    void init()
-    {
-        f = std::make_unique<Fixture>();
-        QVERIFY(h().loadMain());
-    }
-    void cleanup()
-    {
-        const QStringList warnings = f ? h().qmlWarnings() : QStringList();
-        f.reset();
-        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
-    }
+    void init() { f.start(); }
+    void cleanup() { f.finish(); }
 
     void showsVersionsAndTheProductPage()
     {

@@ -4,8 +4,8 @@
 
 #include "core/records/jsonfields.h"
 #include "core/records/ifoodrecords.h"
+#include "support/jsonfixtures.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace zelmo;
@@ -15,10 +15,7 @@ namespace {
 
 json fixture(const QString &name)
 {
-    QFile file(QStringLiteral(ZELMO_TEST_DATA_DIR "/ifood/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return json::parse(file.readAll().toStdString());
+    return test::jsonFixture(QStringLiteral("ifood/") + name);
 }
 
 json j(const std::optional<QString> &v) { return v ? json(v->toStdString()) : json(nullptr); }

@@ -3,8 +3,8 @@
 // method and change, option quantities and prices per item unit, and status rows.
 
 #include "core/records/localorderrows.h"
+#include "support/jsonfixtures.h"
 
-#include <QFile>
 #include <QtTest>
 #include <ctime>
 
@@ -15,10 +15,7 @@ namespace {
 
 ordered_json fixture(const QString &name)
 {
-    QFile file(QStringLiteral(ZELMO_TEST_DATA_DIR "/local/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return ordered_json::parse(file.readAll().toStdString());
+    return test::jsonFixture(QStringLiteral("local/") + name);
 }
 
 // The delivery order with a JSON merge patch applied.

@@ -3,8 +3,8 @@
 
 #include "core/records/jsonfields.h"
 #include "core/records/localrecords.h"
+#include "support/jsonfixtures.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace zelmo;
@@ -13,10 +13,7 @@ namespace {
 
 ordered_json fixture(const QString &name)
 {
-    QFile file(QStringLiteral(ZELMO_TEST_DATA_DIR "/local/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return ordered_json::parse(file.readAll().toStdString());
+    return test::jsonFixture(QStringLiteral("local/") + name);
 }
 
 ordered_json parse(const QString &text)

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/http.h"
 #include "support/fakeports.h"
+#include "support/ordercards.h"
 #include "ui/orderlistmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -14,34 +15,12 @@
 
 using namespace zelmo;
 
-Q_DECLARE_METATYPE(zelmo::OrderTab)
-Q_DECLARE_METATYPE(zelmo::CardTrailing)
-
 namespace {
 
 OrderBase makeOrder(const QString &id, const QString &status = QStringLiteral("PLC"),
                     const QString &type = QStringLiteral("DLR"))
 {
-    OrderBase order;
-    order.order_id = id;
-    order.num_pedido = QStringLiteral("#") + id;
-    order.order_status = status;
-    order.sigla_tipo_pedido = type;
-    order.cliente_nome = QStringLiteral("Maria Aparecida");
-    order.hora_pedido = QStringLiteral("15/12/2026 11:58:00");
-    return order;
-}
-
-QList<OrderBase> &listOf(AppState &state, OrderTab tab)
-{
-    MarketPlaceData &data = state.marketPlaceData;
-    switch (tab) {
-    case OrderTab::Accept: return data.acceptedOrders;
-    case OrderTab::Preparing: return data.preparingOrders;
-    case OrderTab::Delivered: return data.deliveredOrders;
-    case OrderTab::Finished: return data.finishedOrders;
-    }
-    return data.acceptedOrders;
+    return test::cardOrder(id, status, type, QStringLiteral("15/12/2026 11:58:00"));
 }
 
 const QDateTime noon(QDate(2026, 12, 15), QTime(12, 0));
@@ -76,91 +55,13 @@ class TestOrderListModel : public QObject {
     };
 
 private slots:
-    void card_data()
-    {
-        QTest::addColumn<OrderTab>("tab");
-        QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("type");
-        QTest::addColumn<QString>("operationType");
-        QTest::addColumn<QString>("cancelOrigin");
-        QTest::addColumn<QString>("invoiceMark");
-        QTest::addColumn<uint>("titleColor");
-        QTest::addColumn<bool>("nameShown");
-        QTest::addColumn<QString>("chip");
-        QTest::addColumn<uint>("chipColor");
-        QTest::addColumn<CardTrailing>("trailing");
-        QTest::addColumn<QStringList>("chips");
-        QTest::addColumn<QStringList>("actionRow");
-        QTest::addColumn<bool>("asksInvoicePending");
-
-        using namespace cardcolors;
-        const auto A = OrderTab::Accept, P = OrderTab::Preparing, D = OrderTab::Delivered, F = OrderTab::Finished;
-        const QString pending = QStringLiteral("Confirmação de entrega pendente");
-        const QString pickup = QStringLiteral("Cliente irá retirar no restaurante");
-        const QString faturado = QStringLiteral("Faturado");
-        const QString naoFaturado = QStringLiteral("Não faturado");
-        // clang-format off
-        QTest::newRow("accept, new: red title, no name, ring, accept")
-            << A << "PLC" << "DLR" << "V" << "" << "" << darkRed << false << "Aguardando confirmação" << darkRed
-            << CardTrailing::Ring << QStringList{} << QStringList{"Aceitar Pedido"} << false;
-        QTest::newRow("accept, confirmed: name, start preparation, no ring")
-            << A << "CFM" << "TKO" << "V" << "" << "" << green << true << "Pedido confirmado" << green
-            << CardTrailing::None << QStringList{} << QStringList{"Iniciar Preparo"} << false;
-        QTest::newRow("preparing, takeout, kitchen-ticket mode: ready, no invoicing, never asks")
-            << P << "PRS" << "TKO" << "C" << "" << "" << green << true << "Preparando" << green
-            << CardTrailing::Print << QStringList{} << QStringList{"Pedido Pronto"} << false;
-        QTest::newRow("preparing, delivery, invoicing, not invoiced: Faturar, asks")
-            << P << "PRS" << "DLR" << "V" << "" << "" << green << true << "Preparando" << green
-            << CardTrailing::Print << QStringList{} << QStringList{"Faturar", "Despachar Pedido"} << true;
-        QTest::newRow("preparing, delivery, invoicing, invoiced: chip, no question")
-            << P << "PRS" << "DLR" << "V" << "" << "V" << green << true << "Preparando" << green
-            << CardTrailing::Print << QStringList{} << QStringList{faturado, "Despachar Pedido"} << false;
-        QTest::newRow("preparing, cancelled at origin: dark red, no Faturar, still asks")
-            << P << "PRS" << "DLR" << "V" << "C" << "" << darkRed << true << "Preparando" << green
-            << CardTrailing::Print << QStringList{} << QStringList{"Despachar Pedido"} << true;
-        QTest::newRow("delivered, delivery: dispatched, pending delivery")
-            << D << "DSP" << "DLR" << "C" << "" << "V" << green << true << "Despachado" << green
-            << CardTrailing::Print << QStringList{pending} << QStringList{} << false;
-        QTest::newRow("delivered, takeout, invoicing, invoiced")
-            << D << "RTP" << "TKO" << "V" << "" << "V" << green << true << "Pedido Pronto" << green
-            << CardTrailing::Print << QStringList{faturado, pickup} << QStringList{} << false;
-        QTest::newRow("delivered, takeout, kitchen-ticket mode: no Faturado")
-            << D << "RTP" << "TKO" << "C" << "" << "V" << green << true << "Pedido Pronto" << green
-            << CardTrailing::Print << QStringList{pickup} << QStringList{} << false;
-        QTest::newRow("finished, concluded, invoicing, not invoiced")
-            << F << "CON" << "DLR" << "V" << "" << "" << green << true << "Finalizado" << green
-            << CardTrailing::Print << QStringList{naoFaturado} << QStringList{} << false;
-        QTest::newRow("finished, concluded, invoicing, invoiced")
-            << F << "CON" << "TKO" << "V" << "" << "V" << green << true << "Finalizado" << green
-            << CardTrailing::Print << QStringList{faturado} << QStringList{} << false;
-        QTest::newRow("finished, concluded, kitchen-ticket mode: no invoice chip")
-            << F << "CON" << "DLR" << "C" << "" << "" << green << true << "Finalizado" << green
-            << CardTrailing::Print << QStringList{} << QStringList{} << false;
-        QTest::newRow("finished, refused by the shop")
-            << F << "CAN" << "DLR" << "V" << "S" << "" << darkRed << false << "Pedido não aceito pela loja" << darkRed
-            << CardTrailing::None << QStringList{} << QStringList{} << false;
-        QTest::newRow("finished, cancelled by the customer")
-            << F << "CAN" << "TKO" << "V" << "C" << "" << darkRed << false << "Cancelado pelo cliente" << darkRed
-            << CardTrailing::None << QStringList{} << QStringList{} << false;
-        QTest::newRow("finished, cancelled by the shop")
-            << F << "CAN" << "DLR" << "C" << "" << "" << darkRed << false << "Cancelado pela loja" << darkRed
-            << CardTrailing::None << QStringList{} << QStringList{} << false;
-        // clang-format on
-    }
+    // One table with the main screen's cards (tests/support/ordercards.h).
+    void card_data() { test::addCardTable(); }
     void card()
     {
         QFETCH(OrderTab, tab);
-        QFETCH(QString, status);
-        QFETCH(QString, type);
-        QFETCH(QString, operationType);
-        QFETCH(QString, cancelOrigin);
-        QFETCH(QString, invoiceMark);
         Fixture f(tab);
-        OrderBase order = makeOrder(QStringLiteral("9001"), status, type);
-        order.flg_canc_origem = cancelOrigin;
-        order.flg_vinc = invoiceMark;
-        f.state.operationType = operationType;
-        listOf(f.state, tab) = {order};
+        test::placeCardOrder(f.state, QStringLiteral("15/12/2026 11:58:00"));
         f.model.reload();
         QCOMPARE(f.model.rowCount(), 1);
 
