@@ -219,21 +219,36 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
         req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
         req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     }
+    // A write sent once goes out on a connection of its own. On a kept-alive connection the
+    // server may close at the moment the write arrives; Qt would resend it, which the body
+    // forbids, so the write would fail although it never reached the server. A fresh
+    // connection has no such race: a write that fails on it may have been carried out, and
+    // only the caller can find out.
+    const std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager *)> ownManager(
+        onceBody ? new QNetworkAccessManager : nullptr, [](QNetworkAccessManager *m) {
+            if (m)
+                m->deleteLater();
+        });
+    if (ownManager) {
+        ownManager->setAutoDeleteReplies(false);
+        ownManager->setCookieJar(nullptr);
+    }
+    QNetworkAccessManager &manager = ownManager ? *ownManager : m_manager;
     QNetworkReply *raw = nullptr;
     switch (request.method) {
     case HttpMethod::Get:
-        raw = m_manager.get(req);
+        raw = manager.get(req);
         break;
     case HttpMethod::Post:
-        raw = onceBody ? m_manager.post(req, onceBody) : m_manager.post(req, request.body);
+        raw = onceBody ? manager.post(req, onceBody) : manager.post(req, request.body);
         break;
     case HttpMethod::Patch:
-        raw = onceBody ? m_manager.sendCustomRequest(req, "PATCH", onceBody)
-                       : m_manager.sendCustomRequest(req, "PATCH", request.body);
+        raw = onceBody ? manager.sendCustomRequest(req, "PATCH", onceBody) : manager.sendCustomRequest(req, "PATCH", request.body);
         break;
     }
     if (onceBody)
         onceBody->setParent(raw);
+    // Declared after the manager, so the reply goes first (both by deleteLater, in order).
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         raw, [](QNetworkReply *r) { r->deleteLater(); });
 

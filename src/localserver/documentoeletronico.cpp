@@ -35,7 +35,11 @@ HttpRequest submissionRequest(const AppState &state, const ordered_json &cart)
                                        : base + QStringLiteral("?cod_fun=") + formEncode(state.operatorCode)
                                              + QStringLiteral("&senha=") + formEncode(encodedPassword);
     HttpRequest request = withJsonHeaders(state, HttpRequest::post(url));
-    request.json(cart).withTimeout(timeouts::long15s, QStringLiteral("TimeOut!")).onTransportError(QStringLiteral("Error: "));
+    // A second copy would be a second sale: a failed submission is looked up by its cart id.
+    request.json(cart)
+        .withTimeout(timeouts::long15s, QStringLiteral("TimeOut!"))
+        .onTransportError(QStringLiteral("Error: "))
+        .once();
     return request;
 }
 

@@ -228,8 +228,7 @@ private:
     {
         const auto cart = nlohmann::ordered_json::parse(request.body.toStdString());
         const QString id = QString::fromStdString(cart["pedido"]["id"].get<std::string>());
-        // The HTTP client sends a request again when the connection closed before any
-        // answer; a cart id already received is not a second sale.
+        // A cart id already received is not a second sale.
         if ((!shop.submissionDropped || shop.cartKeptWhenDropped) && !shop.cartsReceived.contains(id))
             shop.cartsReceived << id;
         if (shop.submissionDropped)
