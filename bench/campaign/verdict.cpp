@@ -34,14 +34,24 @@ int linkedLines(const sandbox::LocalStore &local, const QString &orderId)
     return linked;
 }
 
-// The order's stored lines whose own code and price are set: the sale cart is built from
-// the lines as stored (the kitchen ticket from the product links).
+// The order's stored lines with a price and a code: their own, or for a line stored
+// without one the code its product link gives. The sale cart is built from the lines as
+// stored (the kitchen ticket from the product links).
 int storedLinkedLines(const sandbox::LocalStore &local, const QString &orderId)
 {
     int linked = 0;
-    for (const Json &row : local.items.rows())
-        if (textAt(row, "order_id") == orderId)
-            linked += (!zeroText(textAt(row, "cod_pdv")) && !zeroText(textAt(row, "vlr_preco_unitario"))) ? 1 : 0;
+    for (const Json &row : local.items.rows()) {
+        if (textAt(row, "order_id") != orderId || zeroText(textAt(row, "vlr_preco_unitario")))
+            continue;
+        QString code = textAt(row, "cod_pdv");
+        if (zeroText(code))
+            for (const Json &link : local.links.rows())
+                if (textAt(link, "id_produto") == textAt(row, "item_code")) {
+                    code = textAt(link, "cod_prod");
+                    break;
+                }
+        linked += zeroText(code) ? 0 : 1;
+    }
     return linked;
 }
 
