@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 #include <QCoro/QCoroNetworkReply>
 #include <algorithm>
@@ -254,9 +255,23 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
 
     const bool ownDeadline = request.timeout > 0ms;
     const auto deadline = scaled(ownDeadline ? request.timeout : timeouts::backstop60s, m_timeScale);
-    co_await qCoro(reply.get()).waitForFinished(deadline);
-    if (!reply->isFinished()) {
-        reply->abort();
+    // The deadline aborts the reply, which finishes it; the wait itself has no time-out.
+    // (QCoro's timed wait resumes on its timer while the reply's "finished", emitted in the
+    // same turn of the event loop, is still queued for it; that call then ran on the
+    // destroyed wait and crashed the app.)
+    bool timedOut = false;
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        if (r->isFinished())
+            return;
+        timedOut = true;
+        r->abort();
+    });
+    deadlineTimer.start(deadline);
+    co_await qCoro(reply.get()).waitForFinished();
+    deadlineTimer.stop();
+    if (timedOut) {
         if (ownDeadline)
             co_return substitute(request.timeoutStatus, request.timeoutBody);
         co_return substitute(500, request.errorPrefix

@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
+#include <QThread>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -104,6 +105,38 @@ private:
     }
 };
 
+// Answers every request at once with 200 "ok", from a thread of its own: it answers while
+// the app's thread is busy.
+class ThreadedServer {
+public:
+    ThreadedServer()
+    {
+        m_server.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(&m_server, [this] {
+            m_server.listen(QHostAddress::LocalHost, 0);
+            QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+                while (QTcpSocket *socket = m_server.nextPendingConnection())
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                        socket->readAll();
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                    });
+            });
+        }, Qt::BlockingQueuedConnection);
+    }
+    ~ThreadedServer()
+    {
+        QMetaObject::invokeMethod(&m_server, [this] { m_server.close(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QThread m_thread;
+    QTcpServer m_server;
+};
+
 enum class LocalWrite { KitchenTicket, SaleCart, OrderStatus };
 
 } // namespace
@@ -194,6 +227,26 @@ private slots:
         QCOMPARE(answer.status, status);
         QVERIFY(answer.substitute);
         QVERIFY2(answer.body.startsWith(bodyStart), qPrintable(answer.body));
+    }
+
+    // The answer arrives while the app's thread is busy past the deadline, so the answer
+    // and the deadline are both due when the event loop runs again: the answer that came
+    // counts (it was taken for a time-out). The wait ends only when the reply finished, so
+    // no wake-up is left queued for a wait that is gone (such a wake-up crashed the fault
+    // campaign).
+    void answerAndDeadlineDueTogether()
+    {
+        ThreadedServer server;
+        Http http;
+        QList<int> statuses;
+        for (int round = 0; round < 10; ++round) {
+            HttpRequest request = HttpRequest::get(server.baseUrl() + QStringLiteral("/echostring/x"));
+            request.withTimeout(std::chrono::milliseconds(20), QStringLiteral("timeout"));
+            QCoro::Task<HttpAnswer> pending = http.send(request);
+            QThread::msleep(100);
+            statuses << QCoro::waitFor(std::move(pending)).status;
+        }
+        QCOMPARE(statuses, QList<int>(10, 200));
     }
 
     // "", "." and ".." cannot be one segment: the URL layer would drop them or climb a
