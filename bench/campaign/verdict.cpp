@@ -125,12 +125,16 @@ Verdict compare(const sandbox::Sandbox &sandbox, const StaffDesk &staff)
         const OrderPlan *plan = staff.planOf(order.id());
         const bool invoicing = plan && plan->operationType == QLatin1String("V") && order.status == QLatin1String("CON");
         verdict.invoiced += (invoicing && kept.flgVinc == QLatin1String("V")) ? 1 : 0;
-        verdict.notInvoiced += (invoicing && kept.flgVinc != QLatin1String("V")) ? 1 : 0;
-        if (!(lost || doubled || stuck || kept.tickets > 1 || kept.carts > 1 || kept.shortTickets || kept.shortCarts))
+        const bool notInvoiced = invoicing && kept.flgVinc != QLatin1String("V");
+        verdict.notInvoiced += notInvoiced ? 1 : 0;
+        // An order dispatched without its invoice is listed too (not counted as a fault: the
+        // staff give up invoicing after a few failed runs), so that --trace shows why.
+        if (!(lost || doubled || stuck || notInvoiced || kept.tickets > 1 || kept.carts > 1 || kept.shortTickets
+              || kept.shortCarts))
             continue;
         verdict.findingOrders << order.id();
         verdict.findings << QStringLiteral("%1 (%2, %3): iFood %4, local %5, rows %6, lines %7/%8, payments %9, "
-                                               "tickets %10 (short %11), carts %12 (short %13), presses %14")
+                                               "tickets %10 (short %11), carts %12 (short %13), presses %14%15")
                                     .arg(order.id(), order.displayId(), plan ? plan->operationType : QStringLiteral("-"),
                                          order.status, kept.status)
                                     .arg(kept.rows)
@@ -141,7 +145,8 @@ Verdict compare(const sandbox::Sandbox &sandbox, const StaffDesk &staff)
                                     .arg(kept.shortTickets)
                                     .arg(kept.carts)
                                     .arg(kept.shortCarts)
-                                    .arg(plan ? plan->presses : 0);
+                                    .arg(plan ? plan->presses : 0)
+                                    .arg(notInvoiced ? QStringLiteral(", dispatched without an invoice") : QString());
     }
     return verdict;
 }
