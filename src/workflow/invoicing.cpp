@@ -124,7 +124,17 @@ QCoro::Task<void> followSubmission(Context &ctx, OrderBase &order, QString cartI
                 co_return;
             }
             if (status == QStringLiteral("C")) {
-                co_await postUpdateOrderDoc(ctx, order.order_id, QStringLiteral("V"), last.cod_vnd_nota);
+                // The sale is made; until the order row names its document, the order is not
+                // shown as invoiced: the next run finds this cart (it stays remembered),
+                // links it and prints, and never sends a second cart.
+                const bool linked = co_await postUpdateOrderDoc(ctx, order.order_id, QStringLiteral("V"), last.cod_vnd_nota);
+                if (!linked) {
+                    const QString line = QStringLiteral("CARRINHO ") + cartId + QStringLiteral(" DO PEDIDO ") + order.num_pedido
+                                         + QStringLiteral(" AUTORIZADO, MAS O DOCUMENTO ") + last.cod_vnd_nota
+                                         + QStringLiteral(" NÃO FOI VINCULADO AO PEDIDO");
+                    co_await ctx.log(line);
+                    co_return;
+                }
                 order.flg_vinc = QStringLiteral("V");
                 order.doc_vinc = last.cod_vnd_nota;
                 co_await ctx.log(last.txt_resposta);

@@ -2,7 +2,8 @@
 // against a loopback shop: the NF-e run ending "C" on the tenth answer, "R", "V", undecided
 // (ten undecided or failed answers), a cart that cannot be built, and submissions whose
 // answer was lost: the cart is asked for before any new cart is sent, so an order is never
-// sold twice. Every way out starts the countdown again and closes the overlay.
+// sold twice; an authorised sale whose document link failed is linked by the next run.
+// Every way out starts the countdown again and closes the overlay.
 
 #include "tst_flowharness.h"
 #include "workflow/invoicing.h"
@@ -256,6 +257,29 @@ private slots:
         QCOMPARE(h.shop.nfeQueries, 1);   // the lookup's "C" decides at once
         QCOMPARE(invoiced(h).flg_vinc, QStringLiteral("V"));
         QCOMPARE(invoiced(h).doc_vinc, QStringLiteral("9001"));
+    }
+
+    // The sale was authorised but the order row could not name its document: the order is
+    // not shown as invoiced and nothing is printed. The next run links the same cart and
+    // prints; no second cart.
+    void authorisedSaleLinkedByTheNextRun()
+    {
+        FlowHarness h;
+        h.shop.nfeStatuses = {"C", "C"};
+        h.shop.orderWritesFail = true;
+        invoice(h);
+        QCOMPARE(h.dialogs.warnings, QStringList{});
+        QCOMPARE(invoiced(h).flg_vinc, QString());
+        QVERIFY(anyStartsWith(h.remoteLog.lines, QStringLiteral("CARRINHO ") + h.cartIdsSent().value(0)));
+        QCOMPARE(FlowHarness::sent(h.local, QStringLiteral("/func_ImprimeDanfeNfeDocumento/")), QStringList{});
+
+        h.shop.orderWritesFail = false;
+        h.run(gerarNFEDoc(h.ctx, invoiced(h), h.hooks));
+        QCOMPARE(h.dialogs.warnings, QStringList{});
+        QCOMPARE(h.cartIdsSent().size(), 1);
+        QCOMPARE(invoiced(h).flg_vinc, QStringLiteral("V"));
+        QCOMPARE(invoiced(h).doc_vinc, QStringLiteral("9001"));
+        QCOMPARE(FlowHarness::sent(h.local, QStringLiteral("/func_ImprimeDanfeNfeDocumento/")).size(), 1);
     }
 
     // While the earlier cart cannot be asked for, no new cart leaves.
