@@ -34,14 +34,24 @@ int linkedLines(const sandbox::LocalStore &local, const QString &orderId)
     return linked;
 }
 
-// The order's stored lines whose own code and price are set: the sale cart is built from
-// the lines as stored (the kitchen ticket from the product links).
+// The order's stored lines with a price and a code: their own, or for a line stored
+// without one the code its product link gives. The sale cart is built from the lines as
+// stored (the kitchen ticket from the product links).
 int storedLinkedLines(const sandbox::LocalStore &local, const QString &orderId)
 {
     int linked = 0;
-    for (const Json &row : local.items.rows())
-        if (textAt(row, "order_id") == orderId)
-            linked += (!zeroText(textAt(row, "cod_pdv")) && !zeroText(textAt(row, "vlr_preco_unitario"))) ? 1 : 0;
+    for (const Json &row : local.items.rows()) {
+        if (textAt(row, "order_id") != orderId || zeroText(textAt(row, "vlr_preco_unitario")))
+            continue;
+        QString code = textAt(row, "cod_pdv");
+        if (zeroText(code))
+            for (const Json &link : local.links.rows())
+                if (textAt(link, "id_produto") == textAt(row, "item_code")) {
+                    code = textAt(link, "cod_prod");
+                    break;
+                }
+        linked += zeroText(code) ? 0 : 1;
+    }
     return linked;
 }
 
@@ -115,12 +125,16 @@ Verdict compare(const sandbox::Sandbox &sandbox, const StaffDesk &staff)
         const OrderPlan *plan = staff.planOf(order.id());
         const bool invoicing = plan && plan->operationType == QLatin1String("V") && order.status == QLatin1String("CON");
         verdict.invoiced += (invoicing && kept.flgVinc == QLatin1String("V")) ? 1 : 0;
-        verdict.notInvoiced += (invoicing && kept.flgVinc != QLatin1String("V")) ? 1 : 0;
-        if (!(lost || doubled || stuck || kept.tickets > 1 || kept.carts > 1 || kept.shortTickets || kept.shortCarts))
+        const bool notInvoiced = invoicing && kept.flgVinc != QLatin1String("V");
+        verdict.notInvoiced += notInvoiced ? 1 : 0;
+        // An order dispatched without its invoice is listed too (not counted as a fault: the
+        // staff give up invoicing after a few failed runs), so that --trace shows why.
+        if (!(lost || doubled || stuck || notInvoiced || kept.tickets > 1 || kept.carts > 1 || kept.shortTickets
+              || kept.shortCarts))
             continue;
         verdict.findingOrders << order.id();
         verdict.findings << QStringLiteral("%1 (%2, %3): iFood %4, local %5, rows %6, lines %7/%8, payments %9, "
-                                               "tickets %10 (short %11), carts %12 (short %13), presses %14")
+                                               "tickets %10 (short %11), carts %12 (short %13), presses %14%15")
                                     .arg(order.id(), order.displayId(), plan ? plan->operationType : QStringLiteral("-"),
                                          order.status, kept.status)
                                     .arg(kept.rows)
@@ -131,7 +145,8 @@ Verdict compare(const sandbox::Sandbox &sandbox, const StaffDesk &staff)
                                     .arg(kept.shortTickets)
                                     .arg(kept.carts)
                                     .arg(kept.shortCarts)
-                                    .arg(plan ? plan->presses : 0);
+                                    .arg(plan ? plan->presses : 0)
+                                    .arg(notInvoiced ? QStringLiteral(", dispatched without an invoice") : QString());
     }
     return verdict;
 }

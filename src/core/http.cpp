@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 #include <QCoro/QCoroNetworkReply>
 #include <algorithm>
@@ -219,29 +220,58 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
         req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
         req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     }
+    // A write sent once goes out on a connection of its own. On a kept-alive connection the
+    // server may close at the moment the write arrives; Qt would resend it, which the body
+    // forbids, so the write would fail although it never reached the server. A fresh
+    // connection has no such race: a write that fails on it may have been carried out, and
+    // only the caller can find out.
+    const std::unique_ptr<QNetworkAccessManager, void (*)(QNetworkAccessManager *)> ownManager(
+        onceBody ? new QNetworkAccessManager : nullptr, [](QNetworkAccessManager *m) {
+            if (m)
+                m->deleteLater();
+        });
+    if (ownManager) {
+        ownManager->setAutoDeleteReplies(false);
+        ownManager->setCookieJar(nullptr);
+    }
+    QNetworkAccessManager &manager = ownManager ? *ownManager : m_manager;
     QNetworkReply *raw = nullptr;
     switch (request.method) {
     case HttpMethod::Get:
-        raw = m_manager.get(req);
+        raw = manager.get(req);
         break;
     case HttpMethod::Post:
-        raw = onceBody ? m_manager.post(req, onceBody) : m_manager.post(req, request.body);
+        raw = onceBody ? manager.post(req, onceBody) : manager.post(req, request.body);
         break;
     case HttpMethod::Patch:
-        raw = onceBody ? m_manager.sendCustomRequest(req, "PATCH", onceBody)
-                       : m_manager.sendCustomRequest(req, "PATCH", request.body);
+        raw = onceBody ? manager.sendCustomRequest(req, "PATCH", onceBody) : manager.sendCustomRequest(req, "PATCH", request.body);
         break;
     }
     if (onceBody)
         onceBody->setParent(raw);
+    // Declared after the manager, so the reply goes first (both by deleteLater, in order).
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         raw, [](QNetworkReply *r) { r->deleteLater(); });
 
     const bool ownDeadline = request.timeout > 0ms;
     const auto deadline = scaled(ownDeadline ? request.timeout : timeouts::backstop60s, m_timeScale);
-    co_await qCoro(reply.get()).waitForFinished(deadline);
-    if (!reply->isFinished()) {
-        reply->abort();
+    // The deadline aborts the reply, which finishes it; the wait itself has no time-out.
+    // (QCoro's timed wait resumes on its timer while the reply's "finished", emitted in the
+    // same turn of the event loop, is still queued for it; that call then ran on the
+    // destroyed wait and crashed the app.)
+    bool timedOut = false;
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        if (r->isFinished())
+            return;
+        timedOut = true;
+        r->abort();
+    });
+    deadlineTimer.start(deadline);
+    co_await qCoro(reply.get()).waitForFinished();
+    deadlineTimer.stop();
+    if (timedOut) {
         if (ownDeadline)
             co_return substitute(request.timeoutStatus, request.timeoutBody);
         co_return substitute(500, request.errorPrefix

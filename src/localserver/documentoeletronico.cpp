@@ -35,7 +35,11 @@ HttpRequest submissionRequest(const AppState &state, const ordered_json &cart)
                                        : base + QStringLiteral("?cod_fun=") + formEncode(state.operatorCode)
                                              + QStringLiteral("&senha=") + formEncode(encodedPassword);
     HttpRequest request = withJsonHeaders(state, HttpRequest::post(url));
-    request.json(cart).withTimeout(timeouts::long15s, QStringLiteral("TimeOut!")).onTransportError(QStringLiteral("Error: "));
+    // A second copy would be a second sale: a failed submission is looked up by its cart id.
+    request.json(cart)
+        .withTimeout(timeouts::long15s, QStringLiteral("TimeOut!"))
+        .onTransportError(QStringLiteral("Error: "))
+        .once();
     return request;
 }
 
@@ -147,15 +151,17 @@ QCoro::Task<CarrinhoNFE> getNFEFromDoc(Context &ctx, QString document)
     co_return CarrinhoNFE{};
 }
 
-QCoro::Task<void> postUpdateOrderDoc(Context &ctx, QString orderId, QString linkFlag, std::optional<QString> document)
+QCoro::Task<bool> postUpdateOrderDoc(Context &ctx, QString orderId, QString linkFlag, std::optional<QString> document)
 {
     const HttpRequest request = orderDocRequest(ctx.state, orderId, linkFlag, document);
     const HttpAnswer answer = co_await ctx.http.send(request);
-    if (answer.status != 200 || localserver::writeOutcome(answer) == localserver::WriteOutcome::Written)
-        co_return;
+    const bool written = localserver::written(answer);
+    if (answer.status != 200 || written)
+        co_return written;
     const QString line = QStringLiteral("Erro ao atualizar o documento do Pedido\nSTATUS CODE  = %1\nRESPONSE BODY = ").arg(answer.status)
                          + answer.body;
     co_await ctx.log(line);
+    co_return false;
 }
 
 } // namespace zelmo

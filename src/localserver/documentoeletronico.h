@@ -29,8 +29,8 @@ QCoro::Task<NfeLookup> lookUpNFE(Context &ctx, QString cartId);
 QCoro::Task<CarrinhoNFE> getNFEFromDoc(Context &ctx, QString document);
 
 // Links the order to its sale document ("V" with the document) or marks it rejected ("R",
-// no document). The caller learns nothing of the outcome.
-QCoro::Task<void> postUpdateOrderDoc(Context &ctx, QString orderId, QString linkFlag, std::optional<QString> document = {});
+// no document). True when the local server wrote it.
+QCoro::Task<bool> postUpdateOrderDoc(Context &ctx, QString orderId, QString linkFlag, std::optional<QString> document = {});
 
 // The cart id: the "id" of the cart's "pedido".
 QString cartId(const nlohmann::ordered_json &cart);

@@ -6,6 +6,7 @@
 #include "localserver/localserverlink.h"
 #include "localserver/orderreads.h"
 #include "localserver/printfunctions.h"
+#include "localserver/referencelists.h"
 #include "workflow/flowsupport.h"
 
 #include <QCoro/QCoroTimer>
@@ -26,11 +27,44 @@ QCoro::Task<void> failCart(Context &ctx, QString error)
     co_await warn(ctx, message);
 }
 
+// A line stored without a PDV code (iFood sent the order without the item's external
+// code) takes the code the shop linked to its iFood item in the catalog, as the accept flow
+// and the kitchen ticket do: otherwise an order accepted and prepared as linked could never
+// be sold.
+OrderItensBase withCatalogCode(OrderItensBase line, const QList<MarkeplaceProdLocal> &links)
+{
+    if (!textIsZero(line.cod_pdv) || !line.item_code)
+        return line;
+    for (const MarkeplaceProdLocal &link : links) {
+        if (link.idProduto != line.item_code)
+            continue;
+        if (link.codProd && !textIsZero(*link.codProd))
+            line.cod_pdv = *link.codProd;
+        break;
+    }
+    return line;
+}
+
 // The chosen lines of the order's items (linked items, then their linked options), each
 // with its iFood product id; an error text when iFood does not list an option under its item.
 QCoro::Task<QString> chooseCartLines(Context &ctx, QList<OrderItensBase> *chosen)
 {
-    const QList<OrderItensBase> items = ctx.state.marketPlaceData.orderItems;
+    QList<OrderItensBase> items = ctx.state.marketPlaceData.orderItems;
+    const bool codeMissing = std::any_of(items.begin(), items.end(), [](const OrderItensBase &item) {
+        return textIsZero(item.cod_pdv)
+               || std::any_of(item.options.begin(), item.options.end(),
+                              [](const OrderItensBase &option) { return textIsZero(option.cod_pdv); });
+    });
+    if (codeMissing) {
+        const bool reloaded = co_await getMarketplaceProd(ctx);
+        Q_UNUSED(reloaded);   // when the reload fails the links loaded before serve
+    }
+    const QList<MarkeplaceProdLocal> links = ctx.state.pravikData.markeplaceProdLocal;
+    for (OrderItensBase &item : items) {
+        item = withCatalogCode(item, links);
+        for (OrderItensBase &option : item.options)
+            option = withCatalogCode(option, links);
+    }
     for (const OrderItensBase &item : items) {
         const QString itemCode = item.item_code.value_or(QString());
         if (lineLinked(item)) {
@@ -90,7 +124,17 @@ QCoro::Task<void> followSubmission(Context &ctx, OrderBase &order, QString cartI
                 co_return;
             }
             if (status == QStringLiteral("C")) {
-                co_await postUpdateOrderDoc(ctx, order.order_id, QStringLiteral("V"), last.cod_vnd_nota);
+                // The sale is made; until the order row names its document, the order is not
+                // shown as invoiced: the next run finds this cart (it stays remembered),
+                // links it and prints, and never sends a second cart.
+                const bool linked = co_await postUpdateOrderDoc(ctx, order.order_id, QStringLiteral("V"), last.cod_vnd_nota);
+                if (!linked) {
+                    const QString line = QStringLiteral("CARRINHO ") + cartId + QStringLiteral(" DO PEDIDO ") + order.num_pedido
+                                         + QStringLiteral(" AUTORIZADO, MAS O DOCUMENTO ") + last.cod_vnd_nota
+                                         + QStringLiteral(" NÃO FOI VINCULADO AO PEDIDO");
+                    co_await ctx.log(line);
+                    co_return;
+                }
                 order.flg_vinc = QStringLiteral("V");
                 order.doc_vinc = last.cod_vnd_nota;
                 co_await ctx.log(last.txt_resposta);

@@ -41,6 +41,7 @@ struct Shop {
     bool submissionDropped = false;   // the connection closes without an answer
     bool cartKeptWhenDropped = true;  // ... after the local server took the cart
     bool cartLookupFails = false;
+    bool orderWritesFail = false;     // the order row's writes (status, sale document) answer 500
     QStringList cartsReceived;
     int nfeQueries = 0;
     // iFood.
@@ -214,7 +215,7 @@ private:
             return json(QByteArray::fromStdString(nlohmann::ordered_json::array({row}).dump()));
         }
         if (path.contains(QLatin1String("/func_PostMarketplacePedidos/")))
-            return json(written);
+            return shop.orderWritesFail ? json("Erro interno", 500) : json(written);
         if (path.contains(QLatin1String("/func_Imprime")) || path.contains(QLatin1String("/func_imprimir")))
             return json(shop.printsOk ? R"([{"status":"OK"}])" : "[]");
         if (path.contains(QLatin1String("/func_ReceberPedido/")))
@@ -228,8 +229,7 @@ private:
     {
         const auto cart = nlohmann::ordered_json::parse(request.body.toStdString());
         const QString id = QString::fromStdString(cart["pedido"]["id"].get<std::string>());
-        // The HTTP client sends a request again when the connection closed before any
-        // answer; a cart id already received is not a second sale.
+        // A cart id already received is not a second sale.
         if ((!shop.submissionDropped || shop.cartKeptWhenDropped) && !shop.cartsReceived.contains(id))
             shop.cartsReceived << id;
         if (shop.submissionDropped)

@@ -1,14 +1,18 @@
 // The HTTP core's guards against recording loopback servers: redirects are answers, not
 // detours; a request without a deadline of its own still ends; a value that cannot be one
-// path segment is never sent.
+// path segment is never sent; a write that must not be carried out twice is never resent.
 
 #include "core/context.h"
 #include "core/http.h"
 #include "ifood/orderactions.h"
+#include "localserver/documentoeletronico.h"
+#include "localserver/orderwrites.h"
+#include "localserver/printcontrol.h"
 #include "support/recordingserver.h"
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
+#include <QThread>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -43,43 +47,97 @@ public:
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
 };
 
-// Reads whole requests; hangs up on the first without a word (as a server that carried it
-// out and then lost the connection), answers 200 to the later ones.
-class HangUpOnceServer : public QTcpServer {
-public:
-    int requests = 0;
+// Reads whole requests and answers each with a good write ("777"), except as its way of
+// dropping says:
+// - HangUpOnFirst: it hangs up on the very first request, after reading all of it, without
+//   a word (a server that carried the write out and then lost the connection);
+// - CloseKeptAlive: it keeps a connection open after its first answer and closes it under
+//   any later request without carrying that out (a server whose idle time-out fires just
+//   as the request arrives).
+enum class Drop { HangUpOnFirst, CloseKeptAlive };
 
-    HangUpOnceServer()
+class DroppingServer : public QTcpServer {
+public:
+    int requests = 0;      // whole requests read
+    int carriedOut = 0;    // requests answered
+    int connections = 0;
+
+    explicit DroppingServer(Drop drop)
     {
         listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
+        connect(this, &QTcpServer::newConnection, this, [this, drop] {
             while (QTcpSocket *socket = nextPendingConnection()) {
+                ++connections;
                 auto buffer = std::make_shared<QByteArray>();
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                auto answered = std::make_shared<bool>(false);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, drop, socket, buffer, answered] {
                     buffer->append(socket->readAll());
-                    const qsizetype end = buffer->indexOf("\r\n\r\n");
-                    if (end < 0)
-                        return;
-                    qsizetype length = 0;
-                    for (const QByteArray &line : buffer->left(end).split('\n')) {
-                        if (line.toLower().startsWith("content-length:"))
-                            length = line.mid(15).trimmed().toLongLong();
-                    }
-                    if (buffer->size() < end + 4 + length)
+                    if (!wholeRequest(*buffer))
                         return;
                     buffer->clear();
-                    if (++requests == 1) {
+                    ++requests;
+                    if ((drop == Drop::HangUpOnFirst && requests == 1) || (drop == Drop::CloseKeptAlive && *answered)) {
                         socket->disconnectFromHost();
                         return;
                     }
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-                    socket->disconnectFromHost();
+                    *answered = true;
+                    ++carriedOut;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 18\r\n\r\n"
+                                  "{\"result\":[\"777\"]}");
                 });
             }
         });
     }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+private:
+    static bool wholeRequest(const QByteArray &buffer)
+    {
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return false;
+        qsizetype length = 0;
+        for (const QByteArray &line : buffer.left(end).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        return buffer.size() >= end + 4 + length;
+    }
 };
+
+// Answers every request at once with 200 "ok", from a thread of its own: it answers while
+// the app's thread is busy.
+class ThreadedServer {
+public:
+    ThreadedServer()
+    {
+        m_server.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(&m_server, [this] {
+            m_server.listen(QHostAddress::LocalHost, 0);
+            QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+                while (QTcpSocket *socket = m_server.nextPendingConnection())
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                        socket->readAll();
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                    });
+            });
+        }, Qt::BlockingQueuedConnection);
+    }
+    ~ThreadedServer()
+    {
+        QMetaObject::invokeMethod(&m_server, [this] { m_server.close(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QThread m_thread;
+    QTcpServer m_server;
+};
+
+enum class LocalWrite { KitchenTicket, SaleCart, OrderStatus };
 
 } // namespace
 
@@ -171,6 +229,26 @@ private slots:
         QVERIFY2(answer.body.startsWith(bodyStart), qPrintable(answer.body));
     }
 
+    // The answer arrives while the app's thread is busy past the deadline, so the answer
+    // and the deadline are both due when the event loop runs again: the answer that came
+    // counts (it was taken for a time-out). The wait ends only when the reply finished, so
+    // no wake-up is left queued for a wait that is gone (such a wake-up crashed the fault
+    // campaign).
+    void answerAndDeadlineDueTogether()
+    {
+        ThreadedServer server;
+        Http http;
+        QList<int> statuses;
+        for (int round = 0; round < 10; ++round) {
+            HttpRequest request = HttpRequest::get(server.baseUrl() + QStringLiteral("/echostring/x"));
+            request.withTimeout(std::chrono::milliseconds(20), QStringLiteral("timeout"));
+            QCoro::Task<HttpAnswer> pending = http.send(request);
+            QThread::msleep(100);
+            statuses << QCoro::waitFor(std::move(pending)).status;
+        }
+        QCOMPARE(statuses, QList<int>(10, 200));
+    }
+
     // "", "." and ".." cannot be one segment: the URL layer would drop them or climb a
     // level ("/orders/../confirm" is "/confirm"); it drops ".a" too. Such a request never
     // leaves; values that only look alike are sent as they are.
@@ -236,25 +314,92 @@ private slots:
         QCOMPARE(encodeWithinSegment("a/b"), QString("a%2Fb"));
     }
 
-    // The connection drops after the server has read the whole write. A write marked to be
-    // sent once reaches the server once and fails as on a transport error, so that a
-    // kitchen ticket is never stored twice; Qt sends an unmarked one again by itself.
-    void dropAfterTheBodyDoesNotSendAWriteTwice_data()
+    // The local server's writes after the connection dropped once the write had reached
+    // it: an insert (a kitchen ticket, a sale cart) is not sent again and fails, so the
+    // flow looks up what was stored before it writes anew; an upsert (an order row) may be
+    // resent by Qt, as writing it twice changes nothing.
+    void localInsertsAreNotSentAgain_data()
     {
+        QTest::addColumn<LocalWrite>("write");
+        QTest::addColumn<int>("requestsSeen");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("kitchen ticket, an insert") << LocalWrite::KitchenTicket << 1 << false;
+        QTest::newRow("sale cart, an insert") << LocalWrite::SaleCart << 1 << false;
+        QTest::newRow("order status, an upsert: resent") << LocalWrite::OrderStatus << 2 << true;
+    }
+    void localInsertsAreNotSentAgain()
+    {
+        QFETCH(LocalWrite, write);
+        QFETCH(int, requestsSeen);
+        QFETCH(bool, done);
+        DroppingServer server(Drop::HangUpOnFirst);
+        AppState state;
+        state.serverAddress = QStringLiteral("127.0.0.1");
+        state.port = QString::number(server.serverPort());
+        state.userNameAuth = QStringLiteral("kx");
+        state.passwordAuth = QStringLiteral("s3nha");
+        state.clienteCNPJ = QStringLiteral("12345678000190");
+        state.operatorCode = QStringLiteral("1");
+        state.operatorPassword = QStringLiteral("1234");
+        state.pravikData.orderCart = {{"pedido", {{"id", "A1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6"}}}};
+        Http http;
+        Context ctx{state, http};
+
+        bool written = false;
+        switch (write) {
+        case LocalWrite::KitchenTicket:
+            written = QCoro::waitFor(postGravaComanda(ctx, nlohmann::ordered_json::array({{{"pedido", "7612"}}})));
+            break;
+        case LocalWrite::SaleCart:
+            written = QCoro::waitFor(DocumentoEletronico::enviarNFE(ctx));
+            break;
+        case LocalWrite::OrderStatus:
+            written = QCoro::waitFor(postUpdateOrderStatus(ctx, QStringLiteral("o-1"), QStringLiteral("PRS")));
+            break;
+        }
+        QCOMPARE(server.requests, requestsSeen);
+        QCOMPARE(written, done);
+    }
+
+    // A write whose connection drops. After the server read the whole write, a write marked
+    // to be sent once fails as on a transport error, so that a kitchen ticket is never stored
+    // twice. When the server closes a kept-alive connection under it, nothing was carried
+    // out: a write sent once went out on a connection of its own and is answered. Qt sends
+    // an unmarked write again by itself in both cases.
+    void writeOnADroppedConnection_data()
+    {
+        QTest::addColumn<Drop>("drop");
         QTest::addColumn<HttpMethod>("method");
         QTest::addColumn<bool>("once");
-        QTest::addColumn<int>("requestsSeen");
-        QTest::newRow("POST sent once") << HttpMethod::Post << true << 1;
-        QTest::newRow("PATCH sent once") << HttpMethod::Patch << true << 1;
-        QTest::newRow("POST unmarked, sent again by Qt") << HttpMethod::Post << false << 2;
+        QTest::addColumn<int>("writesRead");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("after the body: POST sent once fails") << Drop::HangUpOnFirst << HttpMethod::Post << true << 1 << false;
+        QTest::newRow("after the body: PATCH sent once fails") << Drop::HangUpOnFirst << HttpMethod::Patch << true << 1 << false;
+        QTest::newRow("after the body: POST unmarked, sent again by Qt")
+            << Drop::HangUpOnFirst << HttpMethod::Post << false << 2 << true;
+        QTest::newRow("kept-alive closed: POST sent once, on its own connection")
+            << Drop::CloseKeptAlive << HttpMethod::Post << true << 1 << true;
+        QTest::newRow("kept-alive closed: PATCH sent once, on its own connection")
+            << Drop::CloseKeptAlive << HttpMethod::Patch << true << 1 << true;
+        QTest::newRow("kept-alive closed: POST unmarked, sent again by Qt")
+            << Drop::CloseKeptAlive << HttpMethod::Post << false << 2 << true;
     }
-    void dropAfterTheBodyDoesNotSendAWriteTwice()
+    void writeOnADroppedConnection()
     {
+        QFETCH(Drop, drop);
         QFETCH(HttpMethod, method);
         QFETCH(bool, once);
-        QFETCH(int, requestsSeen);
-        HangUpOnceServer server;
+        QFETCH(int, writesRead);
+        QFETCH(bool, answered);
+        DroppingServer server(drop);
         Http http;
+        int readsBefore = 0;
+        if (drop == Drop::CloseKeptAlive) {
+            // A read first, whose connection stays open.
+            QCOMPARE(run(http, HttpRequest::get(server.baseUrl() + QStringLiteral("/echostring/x"))).status, 200);
+            QCOMPARE(server.connections, 1);
+            readsBefore = 1;
+        }
         HttpRequest request;
         request.method = method;
         request.url = server.baseUrl() + QStringLiteral("/func_InserirComanda/T");
@@ -263,10 +408,10 @@ private slots:
 
         const HttpAnswer answer = run(http, request);
 
-        QCOMPARE(server.requests, requestsSeen);
-        QCOMPARE(answer.substitute, once);
-        if (!once)
-            QCOMPARE(answer.status, 200);
+        QCOMPARE(server.requests - readsBefore, writesRead);
+        QCOMPARE(server.carriedOut - readsBefore, answered ? 1 : 0);
+        QCOMPARE(answer.substitute, !answered);
+        QCOMPARE(answer.status, answered ? 200 : 500);
     }
 };
 

@@ -2,7 +2,8 @@
 // against a loopback shop: the NF-e run ending "C" on the tenth answer, "R", "V", undecided
 // (ten undecided or failed answers), a cart that cannot be built, and submissions whose
 // answer was lost: the cart is asked for before any new cart is sent, so an order is never
-// sold twice. Every way out starts the countdown again and closes the overlay.
+// sold twice; an authorised sale whose document link failed is linked by the next run.
+// Every way out starts the countdown again and closes the overlay.
 
 #include "tst_flowharness.h"
 #include "workflow/invoicing.h"
@@ -164,6 +165,40 @@ private slots:
         QCOMPARE(invoiced(h).flg_vinc, QString());
     }
 
+    // iFood sent a line without its external code, so it is stored without a PDV code; the
+    // shop linked the item in the catalog, and the order was accepted and prepared with that
+    // link. The cart takes the same code; a stored code is kept.
+    void cartLineCodes_data()
+    {
+        QTest::addColumn<QString>("itemPatch");
+        QTest::addColumn<QString>("itemLink");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("stored without a code, linked in the catalog")
+            << R"({"cod_pdv":null})" << "1020|15.0|" << QStringList{"1020", "88"};
+        QTest::newRow("stored with code 0, linked in the catalog") << R"({"cod_pdv":"0"})" << "1020|15.0|" << QStringList{"1020", "88"};
+        QTest::newRow("stored without a code, linked nowhere") << R"({"cod_pdv":null})" << "" << QStringList{"88"};
+        QTest::newRow("stored code kept over the catalog's") << "" << "88|15.0|" << QStringList{"1020", "88"};
+    }
+    void cartLineCodes()
+    {
+        QFETCH(QString, itemPatch);
+        QFETCH(QString, itemLink);
+        QFETCH(QStringList, codes);
+        FlowHarness h;
+        h.shop.nfeStatuses = {"C"};
+        h.state.operationType = QStringLiteral("V");
+        h.setLines(itemPatch);
+        h.setLinks(itemLink, QStringLiteral("88|3.0|"));
+        h.run(gerarNFEDoc(h.ctx, preparing(h), h.hooks));
+        QCOMPARE(h.dialogs.warnings, QStringList{});
+        const auto carts = h.bodiesTo(QStringLiteral("/func_ReceberPedido/"));
+        QCOMPARE(carts.size(), 1);
+        QStringList sentCodes;
+        for (const auto &line : carts[0]["itens"])
+            sentCodes << QString::fromStdString(line["codigo"].get<std::string>());
+        QCOMPARE(sentCodes, codes);
+    }
+
     // The cart sent to the local server: operator in the query, key order of the cart.
     void submittedCart()
     {
@@ -192,6 +227,7 @@ private slots:
         invoice(h);
         QCOMPARE(h.dialogs.warnings, QStringList{});
         QCOMPARE(h.cartIdsSent().size(), 1);
+        QCOMPARE(FlowHarness::sent(h.local, QStringLiteral("/func_ReceberPedido/")).size(), 1);   // never resent
         QCOMPARE(h.shop.cartsReceived.size(), 1);
         QCOMPARE(h.shop.nfeQueries, 2);
         QVERIFY(anyStartsWith(h.remoteLog.lines, QStringLiteral("CARRINHO ") + h.cartIdsSent().value(0)));
@@ -221,6 +257,29 @@ private slots:
         QCOMPARE(h.shop.nfeQueries, 1);   // the lookup's "C" decides at once
         QCOMPARE(invoiced(h).flg_vinc, QStringLiteral("V"));
         QCOMPARE(invoiced(h).doc_vinc, QStringLiteral("9001"));
+    }
+
+    // The sale was authorised but the order row could not name its document: the order is
+    // not shown as invoiced and nothing is printed. The next run links the same cart and
+    // prints; no second cart.
+    void authorisedSaleLinkedByTheNextRun()
+    {
+        FlowHarness h;
+        h.shop.nfeStatuses = {"C", "C"};
+        h.shop.orderWritesFail = true;
+        invoice(h);
+        QCOMPARE(h.dialogs.warnings, QStringList{});
+        QCOMPARE(invoiced(h).flg_vinc, QString());
+        QVERIFY(anyStartsWith(h.remoteLog.lines, QStringLiteral("CARRINHO ") + h.cartIdsSent().value(0)));
+        QCOMPARE(FlowHarness::sent(h.local, QStringLiteral("/func_ImprimeDanfeNfeDocumento/")), QStringList{});
+
+        h.shop.orderWritesFail = false;
+        h.run(gerarNFEDoc(h.ctx, invoiced(h), h.hooks));
+        QCOMPARE(h.dialogs.warnings, QStringList{});
+        QCOMPARE(h.cartIdsSent().size(), 1);
+        QCOMPARE(invoiced(h).flg_vinc, QStringLiteral("V"));
+        QCOMPARE(invoiced(h).doc_vinc, QStringLiteral("9001"));
+        QCOMPARE(FlowHarness::sent(h.local, QStringLiteral("/func_ImprimeDanfeNfeDocumento/")).size(), 1);
     }
 
     // While the earlier cart cannot be asked for, no new cart leaves.
