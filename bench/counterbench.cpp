@@ -127,6 +127,7 @@ public:
     // arrive and the three oldest finished ones leave (the day keeps its size).
     void moveAlong()
     {
+        m_json.clear();
         advance(QStringLiteral("DSP"), QStringLiteral("CON"));
         advance(QStringLiteral("PRS"), QStringLiteral("DSP"));
         advance(QStringLiteral("CFM"), QStringLiteral("PRS"));
@@ -142,7 +143,17 @@ public:
         }
     }
 
-    QByteArray json() const
+    // The local server's answer, made once per state of the day (outside the steps timed:
+    // the fake server answers on the app's own thread, and its work is not the app's).
+    const QByteArray &json()
+    {
+        if (m_json.isEmpty())
+            m_json = makeJson();
+        return m_json;
+    }
+
+private:
+    QByteArray makeJson() const
     {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         for (const Order &order : m_orders) {
@@ -182,7 +193,6 @@ public:
         return QByteArray(text.data(), qsizetype(text.size()));
     }
 
-private:
     static constexpr const char *kNames[] = {"Maria Souza", "João Pereira", "Ana Lima", "Carlos Alberto Nogueira",
                                              "Fernanda Costa", "Luiz Henrique", "Patrícia Gomes", "Rafael Martins"};
     struct Order {
@@ -202,6 +212,7 @@ private:
     }
     std::deque<Order> m_orders;
     int m_next = 48210;
+    QByteArray m_json;
 };
 
 struct Baseline {
@@ -235,6 +246,7 @@ int main(int argc, char *argv[])
 
     // The local server: the day's orders for the list query, "[]" for anything else.
     DayOfOrders day(orderCount);
+    day.json();
     RecordingServer localServer;
     localServer.setHandler([&day](const ServerRequest &request) {
         if (request.target.contains("func_GetMarketplacePedidos"))
@@ -326,9 +338,10 @@ int main(int argc, char *argv[])
     for (int poll = 0; poll < polls; ++poll) {
         probe.step(QStringLiteral("tab %1 shown").arg(poll % 4));
         home->changePage(poll % 4);
+        day.moveAlong();
+        day.json();
         runFor(300);
         probe.step(QStringLiteral("poll %1").arg(poll + 1));
-        day.moveAlong();
         QCoro::Task<void> running = loop->_getEvents();
         if (!awaitPoll(pollsDone + 1)) {
             std::fprintf(stderr, "poll %d did not end\n", poll + 1);
