@@ -129,6 +129,9 @@ Item {
         model: null
         spacing: 16
         clip: true
+        // No cards made ahead outside the view: each is made as it scrolls in, and a card
+        // out of sight does not redraw the window when its ring moves.
+        cacheBuffer: 0
         keyNavigationEnabled: true
         ScrollBar.vertical: ScrollBar {}
         // A tab scrolled down when it was hidden shows the same card at its top again; one
