@@ -3,6 +3,7 @@
 // loopback local server (iFood refuses at once, so a poll goes straight to the reload).
 //
 //   counterbench [--orders N] [--polls N] [--idle-seconds S] [--idle-tab T] [--verbose]
+//                [--grab PNG]
 //
 // 1. Stall: a 1 ms timer notes the longest gap in the event loop while the first poll loads
 //    the orders onto the tabs, each tab is shown, and N more polls (default 12) each move
@@ -13,8 +14,9 @@
 //    same way in its own process at the same time: CPU time and the largest resident memory.
 //    Goals: CPU at most 2x, memory at most 1.5x and under 150 MiB. The accept tab (whose
 //    acceptance rings follow the clock) is shown unless --idle-tab chooses another.
-// Prints one line with every figure and ratio; --verbose adds the longest gap of each step
-// on stderr. Runs on the offscreen platform and the software renderer unless told otherwise.
+// Prints one line with every figure and ratio (with the GUI thread's longest busy stretch,
+// which a loaded machine does not stretch); --verbose adds each step's longest gap and
+// busy stretch on stderr. Runs on the offscreen platform and the software renderer unless told otherwise.
 
 #include "core/appstate.h"
 #include "core/context.h"
@@ -39,6 +41,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -56,19 +59,39 @@ void runFor(int ms)
     loop.exec();
 }
 
-// The longest gap between two turns of the event loop, per named step.
+// CPU time of the calling thread, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The longest gap between two turns of the event loop, per named step, and the longest
+// CPU time the GUI thread used between two turns (its longest busy stretch): on a loaded
+// machine a gap also holds the time other processes had the cores, the CPU time does not.
 class StallProbe {
 public:
+    struct Step {
+        QString name;
+        double gapMs = 0;
+        double busyMs = 0;
+    };
     StallProbe()
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
             const double gapMs = double(now - m_last) / 1e6;
+            const double busyMs = double(cpu - m_lastCpu) / 1e6;
             m_last = now;
-            if (!m_steps.empty())
-                m_steps.back().second = std::max(m_steps.back().second, gapMs);
+            m_lastCpu = cpu;
+            if (!m_steps.empty()) {
+                m_steps.back().gapMs = std::max(m_steps.back().gapMs, gapMs);
+                m_steps.back().busyMs = std::max(m_steps.back().busyMs, busyMs);
+            }
         });
     }
     void step(const QString &name)
@@ -78,24 +101,29 @@ public:
             m_timer.start();
         }
         m_last = m_clock.nsecsElapsed();
-        m_steps.emplace_back(name, 0.0);
+        m_lastCpu = threadCpuNs();
+        m_steps.push_back({name});
     }
     void stop() { m_timer.stop(); }
-    std::pair<QString, double> longest() const
+    // The step with the longest gap, and the longest busy stretch of any step.
+    Step longest() const
     {
-        std::pair<QString, double> worst{QString(), 0.0};
-        for (const auto &entry : m_steps)
-            if (entry.second > worst.second)
+        Step worst;
+        for (const Step &entry : m_steps)
+            if (entry.gapMs > worst.gapMs)
                 worst = entry;
+        for (const Step &entry : m_steps)
+            worst.busyMs = std::max(worst.busyMs, entry.busyMs);
         return worst;
     }
-    const std::vector<std::pair<QString, double>> &steps() const { return m_steps; }
+    const std::vector<Step> &steps() const { return m_steps; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    std::vector<std::pair<QString, double>> m_steps;
+    qint64 m_lastCpu = 0;
+    std::vector<Step> m_steps;
 };
 
 // The day's orders as the local server lists them (oldest first), moved along poll by poll.
@@ -127,6 +155,7 @@ public:
     // arrive and the three oldest finished ones leave (the day keeps its size).
     void moveAlong()
     {
+        m_json.clear();
         advance(QStringLiteral("DSP"), QStringLiteral("CON"));
         advance(QStringLiteral("PRS"), QStringLiteral("DSP"));
         advance(QStringLiteral("CFM"), QStringLiteral("PRS"));
@@ -142,7 +171,17 @@ public:
         }
     }
 
-    QByteArray json() const
+    // The local server's answer, made once per state of the day (outside the steps timed:
+    // the fake server answers on the app's own thread, and its work is not the app's).
+    const QByteArray &json()
+    {
+        if (m_json.isEmpty())
+            m_json = makeJson();
+        return m_json;
+    }
+
+private:
+    QByteArray makeJson() const
     {
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         for (const Order &order : m_orders) {
@@ -182,7 +221,6 @@ public:
         return QByteArray(text.data(), qsizetype(text.size()));
     }
 
-private:
     static constexpr const char *kNames[] = {"Maria Souza", "João Pereira", "Ana Lima", "Carlos Alberto Nogueira",
                                              "Fernanda Costa", "Luiz Henrique", "Patrícia Gomes", "Rafael Martins"};
     struct Order {
@@ -202,6 +240,7 @@ private:
     }
     std::deque<Order> m_orders;
     int m_next = 48210;
+    QByteArray m_json;
 };
 
 struct Baseline {
@@ -227,7 +266,8 @@ int main(int argc, char *argv[])
                        {QStringLiteral("polls"), QStringLiteral("Polls that move orders along."), QStringLiteral("n"), QStringLiteral("12")},
                        {QStringLiteral("idle-seconds"), QStringLiteral("Idle period."), QStringLiteral("s"), QStringLiteral("60")},
                        {QStringLiteral("idle-tab"), QStringLiteral("The tab shown while idle (0 to 3)."), QStringLiteral("n"), QStringLiteral("0")},
-                       {QStringLiteral("verbose"), QStringLiteral("The longest gap of each step on stderr.")}});
+                       {QStringLiteral("verbose"), QStringLiteral("The longest gap of each step on stderr.")},
+                       {QStringLiteral("grab"), QStringLiteral("Saves the window as this PNG before the idle period."), QStringLiteral("png")}});
     parser.process(app);
     const int orderCount = std::max(4, parser.value(QStringLiteral("orders")).toInt());
     const int polls = std::max(0, parser.value(QStringLiteral("polls")).toInt());
@@ -235,6 +275,7 @@ int main(int argc, char *argv[])
 
     // The local server: the day's orders for the list query, "[]" for anything else.
     DayOfOrders day(orderCount);
+    day.json();
     RecordingServer localServer;
     localServer.setHandler([&day](const ServerRequest &request) {
         if (request.target.contains("func_GetMarketplacePedidos"))
@@ -326,9 +367,10 @@ int main(int argc, char *argv[])
     for (int poll = 0; poll < polls; ++poll) {
         probe.step(QStringLiteral("tab %1 shown").arg(poll % 4));
         home->changePage(poll % 4);
+        day.moveAlong();
+        day.json();
         runFor(300);
         probe.step(QStringLiteral("poll %1").arg(poll + 1));
-        day.moveAlong();
         QCoro::Task<void> running = loop->_getEvents();
         if (!awaitPoll(pollsDone + 1)) {
             std::fprintf(stderr, "poll %d did not end\n", poll + 1);
@@ -337,10 +379,13 @@ int main(int argc, char *argv[])
         runFor(300);
     }
     probe.stop();
-    const auto [worstStep, worstMs] = probe.longest();
+    const StallProbe::Step worst = probe.longest();
+    const QString worstStep = worst.name;
+    const double worstMs = worst.gapMs;
     if (parser.isSet(QStringLiteral("verbose")))
-        for (const auto &[name, gap] : probe.steps())
-            std::fprintf(stderr, "  %-14s longest gap %.1f ms\n", qPrintable(name), gap);
+        for (const StallProbe::Step &step : probe.steps())
+            std::fprintf(stderr, "  %-14s longest gap %.1f ms (busy %.1f ms)\n", qPrintable(step.name), step.gapMs,
+                         step.busyMs);
     if (parser.isSet(QStringLiteral("verbose")))
         std::fprintf(stderr, "  longest frame (sync to swap) %.1f ms, longest drawing %.1f ms\n", longestFrameMs,
                      longestRenderMs);
@@ -348,6 +393,8 @@ int main(int argc, char *argv[])
     // 2. Idle, next to the baseline in its own process at the same time.
     home->changePage(parser.value(QStringLiteral("idle-tab")).toInt());
     runFor(1000);
+    if (parser.isSet(QStringLiteral("grab")) && !harness.grab(parser.value(QStringLiteral("grab"))))
+        std::fprintf(stderr, "the window could not be saved\n");
     QProcess baseline;
     baseline.start(QStringLiteral(ZELMO_MINIMAL_QUICK_EXE), {QStringLiteral("--idle-seconds"), QString::number(idleSeconds)});
     QByteArray baselineOut;
@@ -388,10 +435,11 @@ int main(int argc, char *argv[])
     const bool stallMet = worstMs < 16;
     const bool cpuMet = cpuRatio <= 2;
     const bool memoryMet = memoryRatio <= 1.5 && own.peakRssMiB < 150;
-    std::printf("%d orders on the tabs, %d polls; longest stall %.1f ms at \"%s\" (goal < 16: %s); "
+    std::printf("%d orders on the tabs, %d polls; longest stall %.1f ms at \"%s\" (goal < 16: %s; longest busy "
+                "stretch of the GUI thread %.1f ms); "
                 "idle %.0f s: app cpu %.0f ms, rss %.1f MiB; minimal Qt Quick cpu %.0f ms, rss %.1f MiB; "
                 "cpu ratio %.2f (goal <= 2: %s), memory ratio %.2f (goal <= 1.5 and < 150 MiB: %s)\n",
-                shown, polls + 1, worstMs, qPrintable(worstStep), stallMet ? "met" : "not met", own.seconds, own.cpuMs,
+                shown, polls + 1, worstMs, qPrintable(worstStep), stallMet ? "met" : "not met", worst.busyMs, own.seconds, own.cpuMs,
                 own.peakRssMiB, base.cpuMs, base.rssMiB, cpuRatio, cpuMet ? "met" : "not met", memoryRatio,
                 memoryMet ? "met" : "not met");
     return 0;

@@ -100,12 +100,17 @@ OrderCard describeCard(OrderTab tab, const OrderBase &order, const QString &oper
     return card;
 }
 
-std::optional<AcceptanceWindow> acceptanceWindow(const QString &horaPedido, const QDateTime &now)
+std::optional<qint64> placedMsecs(const QString &horaPedido)
 {
     const QDateTime placedAt = QDateTime::fromString(horaPedido, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (!placedAt.isValid() || !now.isValid())
+    if (!placedAt.isValid())
         return std::nullopt;
-    const qint64 leftMs = acceptanceWindowSeconds * 1000 - placedAt.msecsTo(now);
+    return placedAt.toMSecsSinceEpoch();
+}
+
+AcceptanceWindow acceptanceWindowAt(qint64 placedMs, qint64 nowMs)
+{
+    const qint64 leftMs = acceptanceWindowSeconds * 1000 - (nowMs - placedMs);
     AcceptanceWindow window;
     // Integer division cuts toward zero, as the minutes and seconds are counted.
     window.minutesLeft = int(leftMs / 60000);
@@ -113,6 +118,14 @@ std::optional<AcceptanceWindow> acceptanceWindow(const QString &horaPedido, cons
     const double fraction = std::min(1.0, double(seconds) / double(acceptanceWindowSeconds));
     window.progress = std::round(fraction * 100) / 100;
     return window;
+}
+
+std::optional<AcceptanceWindow> acceptanceWindow(const QString &horaPedido, const QDateTime &now)
+{
+    const std::optional<qint64> placedMs = placedMsecs(horaPedido);
+    if (!placedMs || !now.isValid())
+        return std::nullopt;
+    return acceptanceWindowAt(*placedMs, now.toMSecsSinceEpoch());
 }
 
 QString orderClock(const QString &horaPedido)

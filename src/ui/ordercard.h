@@ -75,6 +75,12 @@ inline constexpr qint64 acceptanceWindowSeconds = 6 * 60;
 // nullopt when the time cannot be read.
 std::optional<AcceptanceWindow> acceptanceWindow(const QString &horaPedido, const QDateTime &now);
 
+// The two halves of the above, for a list that reads each order's time once and follows
+// the clock every second: the moment of "dd/MM/yyyy HH:mm:ss" (local time) in ms since the
+// epoch (nullopt when unreadable), and the window at `nowMs`.
+std::optional<qint64> placedMsecs(const QString &horaPedido);
+AcceptanceWindow acceptanceWindowAt(qint64 placedMs, qint64 nowMs);
+
 // "HH:mm" of "dd/MM/yyyy HH:mm:ss": the first five characters of the second part.
 QString orderClock(const QString &horaPedido);
 

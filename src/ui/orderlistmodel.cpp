@@ -11,7 +11,7 @@
 namespace zelmo {
 
 OrderListModel::OrderListModel(QObject *parent)
-    : QAbstractListModel(parent), m_clock([] { return QDateTime::currentDateTime(); })
+    : QAbstractListModel(parent), m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
 
@@ -34,6 +34,7 @@ void OrderListModel::setUi(AppUi *ui)
 void OrderListModel::attach(Context *context)
 {
     m_context = context;
+    m_rowsCurrent = false;
     reload();
 }
 
@@ -50,6 +51,7 @@ void OrderListModel::setTab(int tab)
         return;
     m_tab = next;
     emit tabChanged();
+    m_rowsCurrent = false;
     reload();
 }
 
@@ -89,14 +91,20 @@ void OrderListModel::setLoading(bool loading)
     emit loadingChanged();
 }
 
-AcceptanceWindow OrderListModel::windowFor(const OrderBase &order, QDateTime now)
+qint64 OrderListModel::nowMsecs() const
 {
-    if (m_tab != OrderTab::Accept)
+    const QDateTime now = m_clock();
+    return now.isValid() ? now.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
+}
+
+AcceptanceWindow OrderListModel::windowFor(const Row &row, qint64 nowMs)
+{
+    if (row.card.trailing != CardTrailing::Ring)
         return {};
-    const std::optional<AcceptanceWindow> window = acceptanceWindow(order.hora_pedido, now);
-    if (window)
-        return *window;
+    if (row.placedMs)
+        return acceptanceWindowAt(*row.placedMs, nowMs);
     // Logged once per order, not on every tick.
+    const OrderBase &order = row.order;
     const QString key = order.order_id + QLatin1Char('|') + order.hora_pedido;
     if (m_context && !m_badTimesLogged.contains(key)) {
         m_badTimesLogged.insert(key);
@@ -107,70 +115,134 @@ AcceptanceWindow OrderListModel::windowFor(const OrderBase &order, QDateTime now
     return {};
 }
 
-void OrderListModel::reload()
+std::vector<OrderListModel::Row> OrderListModel::rowsFor(const QList<OrderBase> &list)
 {
-    const int before = rowCountValue();
     // The cards in the reverse of the list's order, one per order_id (a repeated id keeps
     // the card of its last row, the one shown first).
+    const QString &operationType = m_context->state.operationType;
+    QHash<QString, const Row *> shown;
+    shown.reserve(qsizetype(m_rows.size()));
+    for (const Row &row : m_rows)
+        shown.insert(row.order.order_id, &row);
+    const qint64 nowMs = nowMsecs();
     std::vector<Row> next;
-    if (const QList<OrderBase> *list = source()) {
-        const QString operationType = m_context->state.operationType;
-        const QDateTime now = m_clock();
-        QSet<QString> seen;
-        for (auto it = list->crbegin(); it != list->crend(); ++it) {
-            if (seen.contains(it->order_id))
-                continue;
-            seen.insert(it->order_id);
-            next.push_back({*it, describeCard(m_tab, *it, operationType), windowFor(*it, now)});
+    next.reserve(size_t(list.size()));
+    QSet<QString> seen;
+    seen.reserve(list.size());
+    for (auto it = list.crbegin(); it != list.crend(); ++it) {
+        const qsizetype before = seen.size();
+        seen.insert(it->order_id);
+        if (seen.size() == before)
+            continue;
+        Row row{*it, describeCard(m_tab, *it, operationType), std::nullopt, {}};
+        if (row.card.trailing == CardTrailing::Ring) {
+            // The order's time is read once while the card shows it.
+            const Row *known = shown.value(it->order_id);
+            row.placedMs = known && known->placedMs && known->order.hora_pedido == it->hora_pedido
+                               ? known->placedMs
+                               : placedMsecs(it->hora_pedido);
+            row.window = windowFor(row, nowMs);
         }
+        next.push_back(std::move(row));
     }
+    return next;
+}
 
-    QSet<QString> wanted;
-    for (const Row &row : next)
-        wanted.insert(row.order.order_id);
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        if (wanted.contains(m_rows[size_t(i)].order.order_id))
-            continue;
-        beginRemoveRows({}, i, i);
-        m_rows.erase(m_rows.begin() + i);
-        endRemoveRows();
-    }
-    for (int i = 0; i < int(next.size()); ++i) {
-        Row &target = next[size_t(i)];
-        const int at = rowOf(target.order.order_id);
-        if (at < 0) {
-            beginInsertRows({}, i, i);
-            m_rows.insert(m_rows.begin() + i, std::move(target));
+void OrderListModel::applyRows(std::vector<Row> next)
+{
+    const int before = rowCountValue();
+    if (m_rows.empty()) {
+        // The first load: every card in one insertion.
+        if (!next.empty()) {
+            beginInsertRows({}, 0, int(next.size()) - 1);
+            m_rows = std::move(next);
             endInsertRows();
-            continue;
         }
-        if (at != i) {
-            // Rows before i are settled, so the order sits further down: bring it up.
-            beginMoveRows({}, at, at, {}, i);
-            Row moved = std::move(m_rows[size_t(at)]);
-            m_rows.erase(m_rows.begin() + at);
-            m_rows.insert(m_rows.begin() + i, std::move(moved));
-            endMoveRows();
+    } else {
+        QSet<QString> wanted;
+        wanted.reserve(qsizetype(next.size()));
+        for (const Row &row : next)
+            wanted.insert(row.order.order_id);
+        // The rows gone, neighbours together, from the bottom up.
+        for (int last = int(m_rows.size()) - 1; last >= 0;) {
+            if (wanted.contains(m_rows[size_t(last)].order.order_id)) {
+                --last;
+                continue;
+            }
+            int first = last;
+            while (first > 0 && !wanted.contains(m_rows[size_t(first - 1)].order.order_id))
+                --first;
+            beginRemoveRows({}, first, last);
+            m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+            endRemoveRows();
+            last = first - 1;
         }
-        Row &current = m_rows[size_t(i)];
-        if (current.order == target.order && current.card == target.card && current.window == target.window)
-            continue;
-        current = std::move(target);
-        emit dataChanged(index(i), index(i));
+        QSet<QString> present;
+        present.reserve(qsizetype(m_rows.size()));
+        for (const Row &row : m_rows)
+            present.insert(row.order.order_id);
+        // Rows before i are settled: they show next[0..i).
+        for (int i = 0; i < int(next.size());) {
+            if (!present.contains(next[size_t(i)].order.order_id)) {
+                int end = i + 1;
+                while (end < int(next.size()) && !present.contains(next[size_t(end)].order.order_id))
+                    ++end;
+                beginInsertRows({}, i, end - 1);
+                m_rows.insert(m_rows.begin() + i, std::make_move_iterator(next.begin() + i),
+                              std::make_move_iterator(next.begin() + end));
+                endInsertRows();
+                i = end;
+                continue;
+            }
+            Row &target = next[size_t(i)];
+            const auto found = std::find_if(m_rows.begin() + i, m_rows.end(),
+                                            [&](const Row &row) { return row.order.order_id == target.order.order_id; });
+            const int at = int(found - m_rows.begin());
+            if (at != i) {
+                // The order sits further down: bring it up.
+                beginMoveRows({}, at, at, {}, i);
+                Row moved = std::move(m_rows[size_t(at)]);
+                m_rows.erase(m_rows.begin() + at);
+                m_rows.insert(m_rows.begin() + i, std::move(moved));
+                endMoveRows();
+            }
+            Row &current = m_rows[size_t(i)];
+            if (!(current.order == target.order && current.card == target.card && current.window == target.window)) {
+                current = std::move(target);
+                emit dataChanged(index(i), index(i));
+            }
+            ++i;
+        }
     }
-    setLoading(sourceLoading());
     if (rowCountValue() != before)
         emit countChanged();
+}
+
+void OrderListModel::reload()
+{
+    const QList<OrderBase> *list = source();
+    const QString operationType = m_context ? m_context->state.operationType : QString();
+    // The same list as the last reload (shared, so unchanged) makes the same cards.
+    const bool same = m_rowsCurrent && list && m_shownList.isSharedWith(*list) && m_shownOperationType == operationType;
+    if (!same) {
+        applyRows(list ? rowsFor(*list) : std::vector<Row>{});
+        m_shownList = list ? *list : QList<OrderBase>();
+        m_shownOperationType = operationType;
+        m_rowsCurrent = list != nullptr;
+    }
+    setLoading(sourceLoading());
 }
 
 void OrderListModel::tick()
 {
     if (m_tab != OrderTab::Accept)
         return;
-    const QDateTime now = m_clock();
+    const qint64 nowMs = nowMsecs();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         Row &row = m_rows[size_t(i)];
-        const AcceptanceWindow window = windowFor(row.order, now);
+        if (row.card.trailing != CardTrailing::Ring)
+            continue;
+        const AcceptanceWindow window = windowFor(row, nowMs);
         if (window == row.window)
             continue;
         row.window = window;

@@ -2,8 +2,10 @@
 // One order tab's cards as a list model: the tab's list of the app state in reverse order
 // (the last row the server returned first), one row per order_id, with roles for what a
 // card shows. reload() changes only the rows that changed (insert, remove, move, update by
-// order_id), never a reset, so a card under the pointer keeps its press across a poll;
-// tick() recomputes only the acceptance rings.
+// order_id, neighbouring new or gone rows in one step), never a reset, so a card under the
+// pointer keeps its press across a poll; a reload while the tab's list is the very list of
+// the last one (the screen redraws for many reasons) costs nothing. tick() recomputes only
+// the acceptance rings, from each new order's time read once.
 
 #include "ui/ordercard.h"
 #include "core/records/localorder.h"
@@ -14,6 +16,7 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 #include <vector>
 
 Q_MOC_INCLUDE("ui/appui.h")
@@ -69,7 +72,7 @@ public:
     enum Invoice { NoInvoice = int(CardInvoice::None), InvoiceButton = int(CardInvoice::Button), InvoicedChip = int(CardInvoice::InvoicedChip) };
     Q_ENUM(Invoice)
 
-    // The local time "now" (the system clock unless a test sets its own).
+    // The time "now" (the system clock unless a test sets its own).
     using Clock = std::function<QDateTime()>;
 
     explicit OrderListModel(QObject *parent = nullptr);
@@ -108,13 +111,19 @@ private:
     struct Row {
         OrderBase order;
         OrderCard card;
+        std::optional<qint64> placedMs;   // read for a card with a ring only
         AcceptanceWindow window;
     };
     int rowCountValue() const { return int(m_rows.size()); }
     const QList<OrderBase> *source() const;
     bool sourceLoading() const;
-    // The ring of an accept-tab order; an unreadable time gives 0 and 0, logged once per order.
-    AcceptanceWindow windowFor(const OrderBase &order, QDateTime now);
+    // The ring of a card that has one; an unreadable time gives 0 and 0, logged once per order.
+    AcceptanceWindow windowFor(const Row &row, qint64 nowMs);
+    qint64 nowMsecs() const;
+    // The rows of the tab's list as the cards show them, reusing the time read for a row
+    // already shown.
+    std::vector<Row> rowsFor(const QList<OrderBase> &list);
+    void applyRows(std::vector<Row> next);
     void setLoading(bool loading);
 
     QPointer<AppUi> m_ui;
@@ -124,6 +133,11 @@ private:
     bool m_loading = true;
     std::vector<Row> m_rows;
     QSet<QString> m_badTimesLogged;
+    // What the rows were made from: the list shares its data with the state's until that
+    // list is replaced or changed.
+    QList<OrderBase> m_shownList;
+    QString m_shownOperationType;
+    bool m_rowsCurrent = false;
 };
 
 } // namespace zelmo

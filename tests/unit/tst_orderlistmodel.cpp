@@ -152,9 +152,9 @@ private slots:
         QTest::addColumn<QStringList>("before");   // the server's order: the cards show it reversed
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("confirmed");    // an order whose status changed, or ""
-        QTest::addColumn<int>("inserted");
-        QTest::addColumn<int>("removed");
-        QTest::addColumn<int>("updated");
+        QTest::addColumn<int>("inserted");   // rows
+        QTest::addColumn<int>("removed");    // rows
+        QTest::addColumn<int>("updated");    // rows, one signal each
         QTest::newRow("first load") << QStringList{} << QStringList{"a", "b", "c"} << "" << 3 << 0 << 0;
         QTest::newRow("same rows: nothing happens") << QStringList{"a", "b"} << QStringList{"a", "b"} << "" << 0 << 0 << 0;
         QTest::newRow("a new order comes first") << QStringList{"a", "b"} << QStringList{"a", "b", "c"} << "" << 1 << 0 << 0;
@@ -162,6 +162,8 @@ private slots:
         QTest::newRow("one confirmed: one row updated") << QStringList{"a", "b"} << QStringList{"a", "b"} << "a" << 0 << 0 << 1;
         QTest::newRow("reordered") << QStringList{"a", "b", "c"} << QStringList{"c", "a", "b"} << "" << 0 << 0 << 0;
         QTest::newRow("emptied") << QStringList{"a", "b"} << QStringList{} << "" << 0 << 2 << 0;
+        QTest::newRow("two new ones and two gone, apart")
+            << QStringList{"a", "b", "c", "d"} << QStringList{"b", "d", "e", "f"} << "" << 2 << 2 << 0;
         QTest::newRow("a repeated id shows once") << QStringList{} << QStringList{"a", "b", "a"} << "" << 2 << 0 << 0;
     }
     void reloadByKey()
@@ -195,14 +197,50 @@ private slots:
             if (!expected.contains(*it))
                 expected.append(*it);
         QCOMPARE(f.ids(), expected);
-        QTEST(int(inserted.size()), "inserted");
-        QTEST(int(removed.size()), "removed");
+        // Neighbouring rows come and go in one step (the first load in one insertion).
+        const auto rows = [](const QSignalSpy &spy) {
+            int count = 0;
+            for (const QList<QVariant> &signal : spy)
+                count += signal.at(2).toInt() - signal.at(1).toInt() + 1;
+            return count;
+        };
+        QTEST(rows(inserted), "inserted");
+        QTEST(rows(removed), "removed");
+        QVERIFY(inserted.size() <= 1);
+        if (before.isEmpty() || after.isEmpty())
+            QVERIFY(removed.size() <= 1);
         QTEST(int(updated.size()), "updated");
         QCOMPARE(reset.size(), 0);
         // A card that stayed keeps its identity: its index followed it to the new place.
         for (const QPersistentModelIndex &index : kept)
             if (index.isValid())
                 QVERIFY(after.contains(index.data(OrderListModel::OrderIdRole).toString()));
+    }
+
+    // A reload while the state holds the very list of the last reload changes nothing; a
+    // change made in place in that list, or another operation type, still reaches the cards.
+    void reloadSeesEveryChange()
+    {
+        Fixture f(OrderTab::Preparing);
+        f.state.operationType = QStringLiteral("V");
+        f.state.marketPlaceData.preparingOrders = {makeOrder(QStringLiteral("a"), QStringLiteral("PRS")),
+                                                   makeOrder(QStringLiteral("b"), QStringLiteral("PRS"))};
+        f.model.reload();
+        QSignalSpy updated(&f.model, &QAbstractItemModel::dataChanged);
+        f.model.reload();
+        QCOMPARE(updated.size(), 0);
+
+        f.state.marketPlaceData.preparingOrders[0].cliente_nome = QStringLiteral("Outro Nome");
+        f.model.reload();
+        QCOMPARE(updated.size(), 1);
+        QCOMPARE(f.role(f.model.rowOf(QStringLiteral("a")), OrderListModel::ClienteNomeRole).toString(),
+                 QStringLiteral("Outro Nome"));
+
+        QCOMPARE(f.role(0, OrderListModel::InvoiceRole).toInt(), int(OrderListModel::InvoiceButton));
+        f.state.operationType = QStringLiteral("C");
+        f.model.reload();
+        QCOMPARE(updated.size(), 3);
+        QCOMPARE(f.role(0, OrderListModel::InvoiceRole).toInt(), int(OrderListModel::NoInvoice));
     }
 
     void loadingFollowsTheTabFlag()

@@ -4,12 +4,16 @@ import Zelmo
 import Zelmo.Ui
 
 // One stage tab: placeholders while its list loads, "Não há pedidos!" when it is empty,
-// else its cards (newest first). It reloads its model whenever the main screen redraws,
-// so the rings follow every tick; only the rows that changed are touched.
+// else its cards (newest first). It reloads its model whenever the main screen redraws
+// (a reload of an unchanged list costs nothing; only the rows that changed are touched)
+// and moves the rings on every tick. Only the tab on show makes cards: a hidden tab keeps
+// its rows and the card that was at its top, and makes its cards again when shown.
 Item {
     id: tabPage
 
     property int tab: 0
+    // The tab the main screen shows (a page pushed over the screen keeps its cards).
+    property bool shown: true
     property color barColor: "#F3C34A"
     property color barTrack: "#F8DA8E"
     // The main screen's controller: its redraws reload the list.
@@ -32,69 +36,77 @@ Item {
         function onChanged() { orderModel.reload() }
         function onTicked() { orderModel.tick() }
     }
+    onShownChanged: shown ? listView.showCards() : listView.hideCards()
+    Component.onCompleted: if (shown) listView.showCards()
 
-    Column {
+    Loader {
         objectName: tabPage.objectName + "Placeholder"
-        visible: orderModel.loading && tabPage.tab === 0
+        active: orderModel.loading && tabPage.tab === 0 && tabPage.shown
+        visible: active
         x: 16; y: 16
         width: parent.width - 32
-        spacing: 12
-        clip: true
-        Repeater {
-            model: 10
-            Rectangle {
-                width: parent.width
-                height: tabPage.home && tabPage.home.smartPhone ? 115 : 120
-                radius: 18
-                color: "#ECEEF0"
-                clip: true
+        sourceComponent: Column {
+            spacing: 12
+            clip: true
+            Repeater {
+                model: 10
                 Rectangle {
-                    id: sweep
-                    width: parent.width / 3
-                    height: parent.height
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#00FFFFFF" }
-                        GradientStop { position: 0.5; color: "#88FFFFFF" }
-                        GradientStop { position: 1; color: "#00FFFFFF" }
-                    }
-                    XAnimator on x {
-                        from: -sweep.width; to: sweep.parent.width
-                        duration: 1000; loops: Animation.Infinite
-                        running: sweep.visible
+                    width: parent.width
+                    height: tabPage.home && tabPage.home.smartPhone ? 115 : 120
+                    radius: 18
+                    color: "#ECEEF0"
+                    clip: true
+                    Rectangle {
+                        id: sweep
+                        width: parent.width / 3
+                        height: parent.height
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: "#00FFFFFF" }
+                            GradientStop { position: 0.5; color: "#88FFFFFF" }
+                            GradientStop { position: 1; color: "#00FFFFFF" }
+                        }
+                        XAnimator on x {
+                            from: -sweep.width; to: sweep.parent.width
+                            duration: 1000; loops: Animation.Infinite
+                            running: sweep.visible
+                        }
                     }
                 }
             }
         }
     }
 
-    Column {
+    Loader {
         objectName: tabPage.objectName + "Loading"
-        visible: orderModel.loading && tabPage.tab !== 0
+        active: orderModel.loading && tabPage.tab !== 0 && tabPage.shown
+        visible: active
         width: parent.width
-        spacing: 16
-        ProgressBar {
-            width: parent.width
-            height: 4
-            indeterminate: true
-            background: Rectangle { color: tabPage.barTrack }
-            contentItem: Item {
-                Rectangle {
-                    id: runner
-                    width: parent.width / 3; height: parent.height
-                    color: tabPage.barColor
-                    XAnimator on x {
-                        from: -runner.width; to: runner.parent.width
-                        duration: 1200; loops: Animation.Infinite
-                        running: runner.visible
+        sourceComponent: Column {
+            spacing: 16
+            ProgressBar {
+                width: parent.width
+                height: 4
+                indeterminate: true
+                background: Rectangle { color: tabPage.barTrack }
+                contentItem: Item {
+                    Rectangle {
+                        id: runner
+                        width: parent.width / 3; height: parent.height
+                        color: tabPage.barColor
+                        XAnimator on x {
+                            from: -runner.width; to: runner.parent.width
+                            duration: 1200; loops: Animation.Infinite
+                            running: runner.visible
+                        }
                     }
                 }
             }
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Carregando Pedidos, aguarde..."
-            color: Theme.textGrey
+            AppText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Carregando Pedidos, aguarde..."
+                color: Theme.textGrey
+            }
         }
     }
 
@@ -113,11 +125,30 @@ Item {
         anchors.fill: parent
         anchors.margins: 16
         visible: !orderModel.loading && orderModel.count > 0
-        model: orderModel
+        // Set while the tab shows (see onShownChanged).
+        model: null
         spacing: 16
         clip: true
+        // No cards made ahead outside the view: each is made as it scrolls in, and a card
+        // out of sight does not redraw the window when its ring moves.
+        cacheBuffer: 0
         keyNavigationEnabled: true
         ScrollBar.vertical: ScrollBar {}
+        // A tab scrolled down when it was hidden shows the same card at its top again; one
+        // at its top shows its newest cards.
+        property string topOrderId
+        function hideCards() {
+            const row = indexAt(width / 2, contentY + 1)
+            const top = row > 0 ? itemAtIndex(row) : null
+            topOrderId = top ? top.orderId : ""
+            model = null
+        }
+        function showCards() {
+            model = orderModel
+            const row = topOrderId === "" ? -1 : orderModel.rowOf(topOrderId)
+            if (row > 0)
+                positionViewAtIndex(row, ListView.Beginning)
+        }
         delegate: OrderTile {
             id: tile
             width: ListView.view.width

@@ -96,24 +96,12 @@ Rectangle {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 width: tile.trailing === OrderListModel.NoTrailing ? 0 : 44
                 height: width
-                AcceptanceRing {
-                    objectName: "ring_" + tile.orderId
+                // Only the control the card shows is made: a ring on a new order, a print
+                // button on the later tabs.
+                Loader {
                     anchors.centerIn: parent
-                    visible: tile.trailing === OrderListModel.Ring
-                    progress: tile.progress
-                    minutes: tile.ringMinutes
-                }
-                AppButton {
-                    objectName: "printButton_" + tile.orderId
-                    anchors.centerIn: parent
-                    visible: tile.trailing === OrderListModel.Print
-                    width: 34; height: 34; radius: 17
-                    sidePadding: 0
-                    fill: "black"
-                    description: "Imprimir pedido " + tile.numPedido
-                    // A white glyph: the dark printer drawing vanished on the black disc.
-                    contentItem: Item { Icon { anchors.centerIn: parent; name: "print"; size: 18; color: "white" } }
-                    onClicked: tile.printPressed()
+                    sourceComponent: tile.trailing === OrderListModel.Ring ? ringComponent
+                                   : tile.trailing === OrderListModel.Print ? printComponent : null
                 }
             }
         }
@@ -151,36 +139,75 @@ Rectangle {
             }
         }
 
-        Row {
-            objectName: "actionRow_" + tile.orderId
-            visible: tile.action !== OrderListModel.NoAction
+        Loader {
             width: parent.width
-            spacing: 10
-            readonly property int buttons: tile.invoice === OrderListModel.InvoiceButton ? 2 : 1
-            Pill {
-                visible: tile.invoice === OrderListModel.InvoicedChip
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Faturado"
-                icon: "attach_money"
-                tint: "#388E3C"
+            active: tile.action !== OrderListModel.NoAction
+            visible: active
+            sourceComponent: Row {
+                objectName: "actionRow_" + tile.orderId
+                width: parent ? parent.width : 0
+                spacing: 10
+                readonly property int buttons: tile.invoice === OrderListModel.InvoiceButton ? 2 : 1
+                // The invoicing place (preparing tab only): a "Faturado" chip or the button.
+                Loader {
+                    active: tile.invoice !== OrderListModel.NoInvoice
+                    visible: active
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: tile.invoice === OrderListModel.InvoicedChip ? invoicedChip : invoiceButton
+                }
+                AppButton {
+                    objectName: "actionButton_" + tile.orderId
+                    width: tile.narrow ? (parent.width - (parent.buttons - 1) * parent.spacing) / parent.buttons : 220
+                    height: tile.action === OrderListModel.Conclude ? 42 : 44
+                    text: tile.actionText
+                    fill: tile.actionColor
+                    onClicked: tile.actionPressed(tile.action)
+                }
             }
-            AppButton {
-                objectName: "invoiceButton_" + tile.orderId
-                visible: tile.invoice === OrderListModel.InvoiceButton
-                width: tile.narrow ? (parent.width - parent.spacing) / 2 : 140
-                height: 42
-                text: "Faturar"
-                fill: "#EF5350"
-                onClicked: tile.invoicePressed()
-            }
-            AppButton {
-                objectName: "actionButton_" + tile.orderId
-                width: tile.narrow ? (parent.width - (parent.buttons - 1) * parent.spacing) / parent.buttons : 220
-                height: tile.action === OrderListModel.Conclude ? 42 : 44
-                text: tile.actionText
-                fill: tile.actionColor
-                onClicked: tile.actionPressed(tile.action)
-            }
+        }
+    }
+
+    Component {
+        id: invoicedChip
+        Pill {
+            text: "Faturado"
+            icon: "attach_money"
+            tint: "#388E3C"
+        }
+    }
+
+    Component {
+        id: invoiceButton
+        AppButton {
+            objectName: "invoiceButton_" + tile.orderId
+            width: tile.narrow ? (tile.width - 36 - 10) / 2 : 140
+            height: 42
+            text: "Faturar"
+            fill: "#EF5350"
+            onClicked: tile.invoicePressed()
+        }
+    }
+
+    Component {
+        id: ringComponent
+        AcceptanceRing {
+            objectName: "ring_" + tile.orderId
+            progress: tile.progress
+            minutes: tile.ringMinutes
+        }
+    }
+
+    Component {
+        id: printComponent
+        AppButton {
+            objectName: "printButton_" + tile.orderId
+            width: 34; height: 34; radius: 17
+            sidePadding: 0
+            fill: "black"
+            description: "Imprimir pedido " + tile.numPedido
+            // A white glyph: the dark printer drawing vanished on the black disc.
+            contentItem: Item { Icon { anchors.centerIn: parent; name: "print"; size: 18; color: "white" } }
+            onClicked: tile.printPressed()
         }
     }
 }

@@ -22,11 +22,15 @@ Rectangle {
         id: pillRow
         anchors.centerIn: parent
         spacing: 6
-        Spinner {
-            visible: pill.pending
-            width: 14; height: 14; lineWidth: 2
-            color: "#9E9E9E"; trackColor: "transparent"
+        // Made only for the pending kind: most chips never turn.
+        Loader {
+            active: pill.pending
+            visible: active
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: Spinner {
+                width: 14; height: 14; lineWidth: 2
+                color: "#9E9E9E"; trackColor: "transparent"
+            }
         }
         Icon {
             visible: !pill.pending && pill.icon !== ""

@@ -261,7 +261,14 @@ Rectangle {
         controller: controller
     }
 
-    PrintSheet { id: printSheet }
+    // The print sheet is made the first time a card's print button is pressed.
+    property PrintSheet printSheet: null
+    Component { id: printSheetComponent; PrintSheet {} }
+    function openPrintSheet(orderId) {
+        if (!printSheet)
+            printSheet = printSheetComponent.createObject(page)
+        printSheet.openFor(orderId)
+    }
 
     // A new order while the window is not the active one: the taskbar asks for attention
     // too, beside the alarm.
@@ -280,7 +287,8 @@ Rectangle {
                 required property int index
                 objectName: ["acceptPage", "preparingPage", "deliveredPage", "finishedPage"][index]
                 anchors.fill: parent
-                visible: controller.currentTab === index
+                shown: controller.currentTab === index
+                visible: shown
                 tab: index
                 home: controller
                 barColor: ["#F3C34A", "#F3C34A", "#F15050", "#6C6968"][index]
@@ -294,7 +302,7 @@ Rectangle {
                         controller.concludeOrder(orderId)
                 }
                 onInvoicePressed: (orderId) => controller.invoiceOrder(orderId)
-                onPrintPressed: (orderId) => printSheet.openFor(orderId)
+                onPrintPressed: (orderId) => page.openPrintSheet(orderId)
                 onDetailsOpened: (orderId) => controller.openDetails(index, orderId)
             }
         }
