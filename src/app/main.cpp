@@ -28,6 +28,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QTimer>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
 Q_IMPORT_QML_PLUGIN(ZelmoUiPlugin)
@@ -64,6 +65,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvan"));
     QGuiApplication::setApplicationName(QStringLiteral("zelmo-ifood"));
     const Options options = parseOptions(app);
+    // The window's QML and the modules it imports are read on the engine's loader thread
+    // while the rest of the app is set up.
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    zelmo::preloadMainWindow(*engine);
 
     zelmo::AppState state;
     state.deviceType = QStringLiteral("Desktop");
@@ -92,16 +97,24 @@ int main(int argc, char *argv[])
     context.downloader = &downloader;
 
     zelmo::AppUi ui(context);
-    ui.myApp().setFontFamily(zelmo::loadAppFonts());
-    QQmlApplicationEngine engine;
-    QQuickWindow *window = zelmo::openAppWindow(ui, engine, settingsError);
+    const QString fontFamily = zelmo::loadAppFonts();
+    ui.myApp().setFontFamily(fontFamily);
+    QQuickWindow *window = zelmo::openAppWindow(ui, *engine, settingsError);
     if (!window)
         return 1;
     zelmo::tracePagesWhenAsked(ui.navigator(), *window);
+    // Once the start-up screen is drawn, the faces of the next screens are opened while the
+    // start-up waits for its answers.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app, [fontFamily] { zelmo::warmUpAppFonts(fontFamily); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // Checks and scripts run the app for a moment and let it end by itself.
     if (const int ms = qEnvironmentVariableIntValue("ZELMO_QUIT_AFTER_MS"); ms > 0)
         QTimer::singleShot(ms, &app, &QCoreApplication::quit);
 
-    return app.exec();
+    const int status = app.exec();
+    // The window and its pages go before the parts of the app they show.
+    engine.reset();
+    return status;
 }

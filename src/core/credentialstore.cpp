@@ -43,6 +43,11 @@ bool writeFile(const QString &path, const json &doc)
     return QFile::setPermissions(path, ownerOnly);
 }
 
+QString fallbackLine()
+{
+    return QStringLiteral("Cofre de credenciais do sistema indisponível; usando o arquivo protegido do usuário.");
+}
+
 bool keychainBackendMissing(QKeychain::Error error)
 {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
@@ -97,15 +102,33 @@ QCoro::Task<std::optional<QString>> OwnerOnlyFileCredentialStore::read(QString k
     co_return readNow(key);
 }
 
+bool keychainServiceExpected()
+{
+#if defined(Q_OS_LINUX)
+    // The session bus is named in the environment, or is the user's bus in the runtime folder.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+#else
+    return true;
+#endif
+}
+
 KeychainCredentialStore::KeychainCredentialStore(QString service, const QString &fallbackPath)
     : m_service(std::move(service))
     , m_fallback(fallbackPath)
+    , m_keychainUnavailable(!keychainServiceExpected())
 {
 }
 
 QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
 {
     registerSecret(secret);
+    if (m_keychainUnavailable && !m_fallbackAnnounced) {
+        m_fallbackAnnounced = true;
+        consoleLine(fallbackLine());
+    }
     if (!m_keychainUnavailable) {
         auto *job = new QKeychain::WritePasswordJob(m_service);
         job->setAutoDelete(true);
@@ -119,8 +142,9 @@ QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
         }
         if (!keychainBackendMissing(job->error()))
             co_return false;
-        consoleLine(QStringLiteral("Cofre de credenciais do sistema indisponível; usando o arquivo protegido do usuário."));
+        consoleLine(fallbackLine());
         m_keychainUnavailable = true;
+        m_fallbackAnnounced = true;
     }
     co_return m_fallback.writeNow(key, secret);
 }

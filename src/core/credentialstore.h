@@ -25,7 +25,13 @@ private:
     QString m_path;
 };
 
-// qtkeychain first; when no keychain service answers, the owner-only file.
+// Whether a keychain service can answer in this session. On Linux the keychain is reached
+// over the session bus: without one (no desktop session) D-Bus would be autolaunched and the
+// keychain library loaded only to fail, so there the owner-only file is used from the start.
+bool keychainServiceExpected();
+
+// qtkeychain first; when no keychain service answers (or none can: keychainServiceExpected),
+// the owner-only file.
 class KeychainCredentialStore : public CredentialStore {
 public:
     explicit KeychainCredentialStore(QString service = QStringLiteral("ZelmoForIfood"),
@@ -40,6 +46,7 @@ private:
     QString m_service;
     OwnerOnlyFileCredentialStore m_fallback;
     bool m_keychainUnavailable = false;
+    bool m_fallbackAnnounced = false;
 };
 
 } // namespace zelmo

@@ -3,7 +3,9 @@
 #include "core/log.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 
 namespace zelmo {
 
@@ -25,6 +27,20 @@ QString loadAppFonts()
     }
     family = poppins ? QStringLiteral("Poppins") : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     return family;
+}
+
+void warmUpAppFonts(const QString &family)
+{
+    // Measuring a text makes Qt open the face and shape with it; the faces stay cached.
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+        QFont font(family);
+        font.setPixelSize(16);
+        font.setWeight(weight);
+        QFontMetricsF(font).horizontalAdvance(QStringLiteral("Código Acessar SERVIDOR INACESSÍVEL!"));
+    }
+    QFont icons(QStringLiteral("Material Icons"));
+    icons.setPixelSize(20);
+    QFontMetricsF(icons).horizontalAdvance(QStringLiteral("info_outline"));
 }
 
 } // namespace zelmo

@@ -9,4 +9,10 @@ namespace zelmo {
 // Loads the fonts built into the app and returns the family the screens use.
 QString loadAppFonts();
 
+// Opens, ahead of their first use, the faces the screens after the start-up draw with: the
+// app family in each weight they use and the icon font. Opening a face (and finding its
+// fallbacks) costs milliseconds; done while the start-up waits for its answers, the login
+// does not pay it when it appears.
+void warmUpAppFonts(const QString &family);
+
 } // namespace zelmo

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "ui/appui.h"
 
+#include <QFontDatabase>
 #include <QSettings>
 #include <algorithm>
 
@@ -74,6 +75,11 @@ void MyApp::measure(double width, double height)
     m_state.fontSizeBody = next.body;
     m_state.iconSize = next.icon;
     emit changed();
+}
+
+QString MyApp::fixedFontFamily()
+{
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
 void MyApp::setUserTextScale(double scale)

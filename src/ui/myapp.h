@@ -1,6 +1,6 @@
 #pragma once
 // The app root as the screens see it: the window size, the three text and icon sizes
-// chosen from it, the user's text scale (kept within 1.0..1.2) and the font family.
+// chosen from it, the user's text scale (kept within 1.0..1.2) and the font families.
 // Values live in AppState; this object only exposes them to QML and announces changes.
 
 #include <QObject>
@@ -44,6 +44,7 @@ class MyApp : public QObject {
     Q_PROPERTY(double iconSize READ iconSize NOTIFY changed)
     Q_PROPERTY(double textScale READ textScale NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY changed)
+    Q_PROPERTY(QString fixedFontFamily READ fixedFontFamily CONSTANT)
 
 public:
     explicit MyApp(AppState &state, QObject *parent = nullptr);
@@ -58,6 +59,8 @@ public:
     double iconSize() const;
     double textScale() const { return m_textScale; }
     QString fontFamily() const { return m_fontFamily; }
+    // The system's fixed-width family: codes people read out or compare character by character.
+    static QString fixedFontFamily();
 
     // Called by the window on every change of its size.
     Q_INVOKABLE void measure(double width, double height);

@@ -5,15 +5,37 @@
 #include "ui/windowsetup.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 namespace zelmo {
 
-QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
+namespace {
+
+QUrl mainQml()
+{
+    return QUrl(appQmlRoot + QStringLiteral("Main.qml"));
+}
+
+void addModuleImportPath(QQmlEngine &engine)
 {
     // Qt 6.4 puts the modules under qrc:/<URI>/ and does not look there by itself.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(appQmlRoot + QStringLiteral("Main.qml")));
+}
+
+} // namespace
+
+void preloadMainWindow(QQmlEngine &engine)
+{
+    addModuleImportPath(engine);
+    // The engine's type cache keeps what this component reads; the engine owns it.
+    new QQmlComponent(&engine, mainQml(), QQmlComponent::Asynchronous, &engine);
+}
+
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
+{
+    addModuleImportPath(engine);
+    engine.load(mainQml());
     const QList<QObject *> roots = engine.rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
 }

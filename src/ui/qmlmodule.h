@@ -12,6 +12,7 @@
 #include <QString>
 
 class QQmlApplicationEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace zelmo {
@@ -20,6 +21,11 @@ class AppUi;
 
 // Where the QML files of the Zelmo module are ("qrc:/Zelmo/qml/Pages/ErrorPage.qml").
 inline const QString appQmlRoot = QStringLiteral("qrc:/Zelmo/qml/");
+
+// Starts reading Main.qml and the modules it imports on the engine's loader thread and
+// returns at once: the caller goes on with its own set-up meanwhile, and the next
+// loadMainWindow() on this engine finds them read (or waits for the rest).
+void preloadMainWindow(QQmlEngine &engine);
 
 // Loads Main.qml into the engine; the window, or nullptr when the QML could not be
 // loaded (the engine reports why through its warnings).

@@ -10,6 +10,7 @@
 #include "support/screencase.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -255,6 +256,50 @@ private slots:
 
     // The operator the README and the sandbox's ready lines name gets in at the sandbox's
     // local server.
+    // The device id is copied and compared character by character: it reads in one piece on
+    // one line, smaller where the panel is narrow, or else in two even halves.
+    void deviceIdReadsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("lines");
+        const QString guid = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+        const QString machineId = QStringLiteral("3d1219c7c4c5404aaa1f6d2a48adfda4");
+        const QString longId = machineId + machineId;
+        QTest::newRow("GUID, 1280 wide") << 1280 << guid << 1;
+        QTest::newRow("GUID, 800 wide") << 800 << guid << 1;
+        QTest::newRow("machine id, 800 wide") << 800 << machineId << 1;
+        QTest::newRow("long id, 1280 wide") << 1280 << longId << 1;
+        QTest::newRow("long id, 800 wide") << 800 << longId << 2;
+    }
+    void deviceIdReadsWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, id);
+        QFETCH(int, lines);
+        f->state.deviceId = id;
+        h().window()->resize(width, 700);
+        showLogin();
+        QVERIFY(h().click(QStringLiteral("deviceInfoButton")));
+        QQuickItem *value = nullptr;   // shown once the panel has slid in
+        QTRY_VERIFY((value = h().find(QStringLiteral("deviceIdInfoValue"))));
+        QCOMPARE(value->property("text").toString(), id);
+        QTRY_COMPARE(value->property("lineCount").toInt(), lines);
+        const QFont font = value->property("font").value<QFont>();
+        QVERIFY2(font.pixelSize() >= 12, qPrintable(QString::number(font.pixelSize())));
+        // Nothing runs past the room the row leaves it.
+        const qreal room = value->parentItem()->width();
+        QVERIFY2(value->property("contentWidth").toReal() <= room + 0.5,
+                 qPrintable(QStringLiteral("%1 > %2").arg(value->property("contentWidth").toReal()).arg(room)));
+        if (lines == 2) {
+            // Each line holds the first half's characters and no more.
+            const QFontMetricsF metrics(font);
+            const qsizetype half = (id.size() + 1) / 2;
+            QVERIFY(metrics.horizontalAdvance(id.left(half)) <= value->width());
+            QVERIFY(metrics.horizontalAdvance(id.left(half + 1)) > value->width());
+        }
+    }
+
     void sandboxOperatorGetsIn()
     {
         pushes.reset();

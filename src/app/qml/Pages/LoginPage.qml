@@ -99,6 +99,7 @@ Item {
                         glyph: "smartphone"
                         label: "ID do dispositivo"
                         value: controller.deviceId
+                        code: true
                     }
                     AppButton {
                         id: copyButton
@@ -307,11 +308,15 @@ Item {
 
     // A labelled line of the device panel.
     // Its height is set from its texts: the panel's column stacks the rows by it.
+    // A `code` (an id people copy and compare) is set in the fixed-width face on one line,
+    // smaller when the line is narrow; where even the smallest size does not fit, it breaks
+    // into two even halves, never leaving a few characters alone on a line.
     component InfoRow: Row {
         id: row
         property string glyph
         property string label
         property string value
+        property bool code: false
         height: Math.max(36, rowTexts.implicitHeight)
         spacing: 12
         Rectangle {
@@ -325,7 +330,38 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - 48
             AppText { width: parent.width; text: row.label; size: MyApp.fontSizeBody - 3; font.weight: Font.DemiBold; color: Theme.muted; elide: Text.ElideRight }
-            AppText { width: parent.width; text: row.value; font.weight: Font.Medium; wrapMode: Text.WrapAnywhere }
+            AppText {
+                id: valueText
+
+                objectName: row.objectName ? row.objectName + "Value" : ""
+                readonly property int normalSize: Math.round(MyApp.fontSizeBody * MyApp.textScale)
+                readonly property int smallestSize: Math.round(12 * MyApp.textScale)
+                // Fixed-width advances grow with the size: the largest size whose line fits.
+                readonly property int fittingSize: atNormalSize.advanceWidth > 0
+                    ? Math.floor(normalSize * parent.width / atNormalSize.advanceWidth) : normalSize
+                readonly property bool halves: row.code && fittingSize < smallestSize
+
+                width: halves ? Math.min(parent.width, firstHalf.advanceWidth + firstHalf.advanceWidth / firstHalf.text.length / 2)
+                              : parent.width
+                text: row.value
+                font.family: row.code ? MyApp.fixedFontFamily : MyApp.fontFamily
+                font.pixelSize: row.code ? Math.max(smallestSize, Math.min(normalSize, fittingSize)) : normalSize
+                font.weight: Font.Medium
+                wrapMode: row.code && !halves ? Text.NoWrap : Text.WrapAnywhere
+
+                TextMetrics {
+                    id: atNormalSize
+                    font.family: valueText.font.family
+                    font.weight: valueText.font.weight
+                    font.pixelSize: valueText.normalSize
+                    text: row.code ? row.value : ""
+                }
+                TextMetrics {
+                    id: firstHalf
+                    font: valueText.font
+                    text: row.code ? row.value.slice(0, Math.ceil(row.value.length / 2)) : ""
+                }
+            }
         }
     }
 

@@ -66,9 +66,11 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 80
         source: Theme.image("quorvanLogoBlack")
-        // Drawn at twice the size it is shown.
+        // Drawn at twice the size it is shown. Fitted as the login fits it, so that the
+        // login finds it decoded already.
         width: sourceSize.width / 2
         height: sourceSize.height / 2
+        fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
     }
