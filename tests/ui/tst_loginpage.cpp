@@ -254,8 +254,6 @@ private slots:
         QTRY_VERIFY(panel->y() <= -panel->height());
     }
 
-    // The operator the README and the sandbox's ready lines name gets in at the sandbox's
-    // local server.
     // The device id is copied and compared character by character: it reads in one piece on
     // one line, smaller where the panel is narrow, or else in two even halves.
     void deviceIdReadsWhole_data()
@@ -300,6 +298,8 @@ private slots:
         }
     }
 
+    // The operator the README and the sandbox's ready lines name gets in at the sandbox's
+    // local server.
     void sandboxOperatorGetsIn()
     {
         pushes.reset();
