@@ -38,6 +38,7 @@ QCoro::Task<bool> registerDevice(Context &ctx)
                        .header("Content-Type", "application/json")
                        .header("Authorization", "Bearer " + s.cloudToken.toUtf8())
                        .json(body)
+                       .once()   // an insert: sent again, it would register the workstation twice
                        .withTimeout(maker::serviceDeadline, QStringLiteral("timeout"));
     consoleLine(QStringLiteral("Registrando dispositivo: ") + QString::fromStdString(body.dump()));
     const HttpAnswer answer = co_await ctx.http.send(std::move(request));

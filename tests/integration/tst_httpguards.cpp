@@ -8,6 +8,7 @@
 #include "localserver/documentoeletronico.h"
 #include "localserver/orderwrites.h"
 #include "localserver/printcontrol.h"
+#include "maker/registerdevice.h"
 #include "support/recordingserver.h"
 
 #include <QCoro/QCoroTask>
@@ -137,7 +138,7 @@ private:
     QTcpServer m_server;
 };
 
-enum class LocalWrite { KitchenTicket, SaleCart, OrderStatus };
+enum class LocalWrite { KitchenTicket, SaleCart, DeviceRegistration, OrderStatus };
 
 } // namespace
 
@@ -314,20 +315,21 @@ private slots:
         QCOMPARE(encodeWithinSegment("a/b"), QString("a%2Fb"));
     }
 
-    // The local server's writes after the connection dropped once the write had reached
-    // it: an insert (a kitchen ticket, a sale cart) is not sent again and fails, so the
-    // flow looks up what was stored before it writes anew; an upsert (an order row) may be
-    // resent by Qt, as writing it twice changes nothing.
-    void localInsertsAreNotSentAgain_data()
+    // Writes after the connection dropped once the write had reached the server: an insert
+    // (a kitchen ticket, a sale cart, a workstation registration at the maker's cloud) is not
+    // sent again and fails, so the flow looks up what was stored before it writes anew; an
+    // upsert (an order row) may be resent by Qt, as writing it twice changes nothing.
+    void insertsAreNotSentAgain_data()
     {
         QTest::addColumn<LocalWrite>("write");
         QTest::addColumn<int>("requestsSeen");
         QTest::addColumn<bool>("done");
         QTest::newRow("kitchen ticket, an insert") << LocalWrite::KitchenTicket << 1 << false;
         QTest::newRow("sale cart, an insert") << LocalWrite::SaleCart << 1 << false;
+        QTest::newRow("workstation registration, an insert") << LocalWrite::DeviceRegistration << 1 << false;
         QTest::newRow("order status, an upsert: resent") << LocalWrite::OrderStatus << 2 << true;
     }
-    void localInsertsAreNotSentAgain()
+    void insertsAreNotSentAgain()
     {
         QFETCH(LocalWrite, write);
         QFETCH(int, requestsSeen);
@@ -341,6 +343,7 @@ private slots:
         state.clienteCNPJ = QStringLiteral("12345678000190");
         state.operatorCode = QStringLiteral("1");
         state.operatorPassword = QStringLiteral("1234");
+        state.cloudApiUrl = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
         state.pravikData.orderCart = {{"pedido", {{"id", "A1B2C3D4E5F6G7H8I9J0K1L2M3N4O5P6"}}}};
         Http http;
         Context ctx{state, http};
@@ -352,6 +355,9 @@ private slots:
             break;
         case LocalWrite::SaleCart:
             written = QCoro::waitFor(DocumentoEletronico::enviarNFE(ctx));
+            break;
+        case LocalWrite::DeviceRegistration:
+            written = QCoro::waitFor(registerDevice(ctx));
             break;
         case LocalWrite::OrderStatus:
             written = QCoro::waitFor(postUpdateOrderStatus(ctx, QStringLiteral("o-1"), QStringLiteral("PRS")));
