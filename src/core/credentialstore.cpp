@@ -43,6 +43,13 @@ bool writeFile(const QString &path, const json &doc)
     return QFile::setPermissions(path, ownerOnly);
 }
 
+bool ownerOnlyAlready(const QString &path)
+{
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return !(QFile::permissions(path) & others);
+}
+
 QString fallbackLine()
 {
     return QStringLiteral("Cofre de credenciais do sistema indisponível; usando o arquivo protegido do usuário.");
@@ -70,7 +77,14 @@ QString OwnerOnlyFileCredentialStore::defaultPath()
 bool OwnerOnlyFileCredentialStore::writeNow(const QString &key, const QString &secret)
 {
     json doc = readFile(m_path);
-    doc[key.toStdString()] = secret.toStdString();
+    const std::string name = key.toStdString();
+    const std::string value = secret.toStdString();
+    // A start stores the same credentials again; the file already holding them, owner-only,
+    // is left as it is (each rewrite costs a forced disk sync).
+    if (const auto it = doc.find(name); it != doc.end() && it->is_string() && it->get<std::string>() == value
+                                        && ownerOnlyAlready(m_path))
+        return true;
+    doc[name] = value;
     return writeFile(m_path, doc);
 }
 

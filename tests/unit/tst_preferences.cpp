@@ -182,6 +182,39 @@ private slots:
         QVERIFY(!state.userNameAuth && !state.passwordAuth);
     }
 
+    void credentialFileRewrittenOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("othersMayRead");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("same secret") << "Segredo#2024" << false << false;
+        QTest::newRow("same secret, file opened to others") << "Segredo#2024" << true << true;
+        QTest::newRow("new secret") << "Outro#2025" << false << true;
+    }
+
+    void credentialFileRewrittenOnlyWhenChanged()
+    {
+        QFETCH(QString, second);
+        QFETCH(bool, othersMayRead);
+        QFETCH(bool, rewritten);
+        OwnerOnlyFileCredentialStore credentials(credentialsPath());
+        QVERIFY(QCoro::waitFor(credentials.write("passwordAuth", "Segredo#2024")));
+        // A mark that only a rewrite takes away (blank space after the JSON reads the same).
+        {
+            QFile file(credentialsPath());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("\n");
+        }
+        if (othersMayRead)
+            QVERIFY(QFile::setPermissions(credentialsPath(), QFile::permissions(credentialsPath()) | QFile::ReadOther));
+
+        QVERIFY(QCoro::waitFor(credentials.write("passwordAuth", second)));
+        QCOMPARE(!fileText(credentialsPath()).endsWith('\n'), rewritten);
+        QCOMPARE(QCoro::waitFor(credentials.read("passwordAuth")), std::optional<QString>(second));
+        QCOMPARE(QFile::permissions(credentialsPath()) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+                 QFile::Permissions());
+    }
+
     void keychainFallsBackToOwnerOnlyFile()
     {
         // No keychain service runs here: the store must still keep the secret, outside the
