@@ -11,6 +11,7 @@
 #include "core/http.h"
 #include "core/installsettings.h"
 #include "core/log.h"
+#include "core/pagenames.h"
 #include "localserver/gravalog.h"
 #include "ui/appfonts.h"
 #include "ui/appui.h"
@@ -27,7 +28,9 @@
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QSslSocket>
 #include <QTimer>
+#include <future>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
@@ -64,11 +67,18 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvan"));
     QGuiApplication::setApplicationName(QStringLiteral("zelmo-ifood"));
+    // May end the process (help, an unknown option): before any thread is started.
     const Options options = parseOptions(app);
+    // Two slow openings run on threads of their own while this one sets up the window: the
+    // TLS library (the installation's extra CA and the start-up's HTTPS requests need it)
+    // and the app's fonts (the first frame has text).
+    const std::future<void> tls = std::async(std::launch::async, [] { QSslSocket::supportsSsl(); });
+    std::future<QString> fonts = std::async(std::launch::async, &zelmo::loadAppFonts);
     // The window's QML and the modules it imports are read on the engine's loader thread
-    // while the rest of the app is set up.
+    // while the rest of the app is set up; then the start-up screen and the login.
     auto engine = std::make_unique<QQmlApplicationEngine>();
     zelmo::preloadMainWindow(*engine);
+    zelmo::preloadPages(*engine, {zelmo::pages::splashScreen, zelmo::pages::login});
 
     zelmo::AppState state;
     state.deviceType = QStringLiteral("Desktop");
@@ -97,7 +107,7 @@ int main(int argc, char *argv[])
     context.downloader = &downloader;
 
     zelmo::AppUi ui(context);
-    const QString fontFamily = zelmo::loadAppFonts();
+    const QString fontFamily = fonts.get();
     ui.myApp().setFontFamily(fontFamily);
     QQuickWindow *window = zelmo::openAppWindow(ui, *engine, settingsError);
     if (!window)

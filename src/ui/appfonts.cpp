@@ -9,12 +9,10 @@
 
 namespace zelmo {
 
-QString loadAppFonts()
-{
-    static QString family;
-    if (!family.isNull())
-        return family;
+namespace {
 
+QString addAppFonts()
+{
     bool poppins = false;
     const QDir fonts(QStringLiteral(":/Zelmo/assets/fonts"));
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
@@ -25,7 +23,15 @@ QString loadAppFonts()
         }
         poppins = poppins || QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Poppins"));
     }
-    family = poppins ? QStringLiteral("Poppins") : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return poppins ? QStringLiteral("Poppins") : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+} // namespace
+
+QString loadAppFonts()
+{
+    // Once per process, from whichever thread asks first; the font database is thread-safe.
+    static const QString family = addAppFonts();
     return family;
 }
 

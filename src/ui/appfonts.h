@@ -6,7 +6,8 @@
 
 namespace zelmo {
 
-// Loads the fonts built into the app and returns the family the screens use.
+// Loads the fonts built into the app (once per process, from any thread) and returns the
+// family the screens use.
 QString loadAppFonts();
 
 // Opens, ahead of their first use, the faces the screens after the start-up draw with: the

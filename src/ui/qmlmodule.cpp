@@ -2,6 +2,7 @@
 
 #include "core/pagenames.h"
 #include "ui/appui.h"
+#include "ui/qmlnavigator.h"
 #include "ui/windowsetup.h"
 
 #include <QQmlApplicationEngine>
@@ -30,6 +31,15 @@ void preloadMainWindow(QQmlEngine &engine)
     addModuleImportPath(engine);
     // The engine's type cache keeps what this component reads; the engine owns it.
     new QQmlComponent(&engine, mainQml(), QQmlComponent::Asynchronous, &engine);
+}
+
+void preloadPages(QQmlEngine &engine, const QStringList &names)
+{
+    addModuleImportPath(engine);
+    for (const QString &name : names) {
+        if (const QUrl url = QmlNavigator::pageUrl(name); url.isValid())
+            new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, &engine);
+    }
 }
 
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)

@@ -10,6 +10,7 @@
 // AppUi, then loadMainWindow() (the app and the tool through openAppWindow()).
 
 #include <QString>
+#include <QStringList>
 
 class QQmlApplicationEngine;
 class QQmlEngine;
@@ -26,6 +27,10 @@ inline const QString appQmlRoot = QStringLiteral("qrc:/Zelmo/qml/");
 // returns at once: the caller goes on with its own set-up meanwhile, and the next
 // loadMainWindow() on this engine finds them read (or waits for the rest).
 void preloadMainWindow(QQmlEngine &engine);
+
+// The same for pages (by name, "LoginPage"): read on the loader thread after what it was
+// given before, so that the page stack finds them read when it opens them.
+void preloadPages(QQmlEngine &engine, const QStringList &names);
 
 // Loads Main.qml into the engine; the window, or nullptr when the QML could not be
 // loaded (the engine reports why through its warnings).
