@@ -74,11 +74,11 @@ int main(int argc, char *argv[])
     // and the app's fonts (the first frame has text).
     const std::future<void> tls = std::async(std::launch::async, [] { QSslSocket::supportsSsl(); });
     std::future<QString> fonts = std::async(std::launch::async, &zelmo::loadAppFonts);
-    // The window's QML and the modules it imports are read on the engine's loader thread
-    // while the rest of the app is set up; then the start-up screen and the login.
+    // The window's QML, the modules it imports and the start-up screen are read on the
+    // engine's loader thread while the rest of the app is set up.
     auto engine = std::make_unique<QQmlApplicationEngine>();
     zelmo::preloadMainWindow(*engine);
-    zelmo::preloadPages(*engine, {zelmo::pages::splashScreen, zelmo::pages::login});
+    zelmo::preloadPages(*engine, {zelmo::pages::splashScreen});
 
     zelmo::AppState state;
     state.deviceType = QStringLiteral("Desktop");
@@ -113,10 +113,14 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     zelmo::tracePagesWhenAsked(ui.navigator(), *window);
-    // Once the start-up screen is drawn, the faces of the next screens are opened while the
-    // start-up waits for its answers.
+    // Once the start-up screen is drawn, the login's QML is read on the loader thread and
+    // the faces of the next screens are opened while the start-up waits for its answers.
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app, [fontFamily] { zelmo::warmUpAppFonts(fontFamily); },
+        window, &QQuickWindow::frameSwapped, &app,
+        [fontFamily, qml = engine.get()] {
+            zelmo::preloadPages(*qml, {zelmo::pages::login});
+            zelmo::warmUpAppFonts(fontFamily);
+        },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     // Checks and scripts run the app for a moment and let it end by itself.
