@@ -331,13 +331,17 @@ int main(int argc, char *argv[])
     // drawing and the longest frame from the scene's sync to the swap, for --verbose.
     QElapsedTimer frameClock;
     frameClock.start();
-    qint64 frameStart = 0, renderStart = 0;
-    double longestFrameMs = 0, longestRenderMs = 0;
+    qint64 frameStart = 0, renderStart = 0, renderCpuStart = 0;
+    double longestFrameMs = 0, longestRenderMs = 0, longestRenderCpuMs = 0;
     QQuickWindow *window = harness.window();
     QObject::connect(window, &QQuickWindow::afterAnimating, &app, [&] { frameStart = frameClock.nsecsElapsed(); });
-    QObject::connect(window, &QQuickWindow::beforeRendering, &app, [&] { renderStart = frameClock.nsecsElapsed(); }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::beforeRendering, &app, [&] {
+        renderStart = frameClock.nsecsElapsed();
+        renderCpuStart = threadCpuNs();
+    }, Qt::DirectConnection);
     QObject::connect(window, &QQuickWindow::afterRendering, &app, [&] {
         longestRenderMs = std::max(longestRenderMs, double(frameClock.nsecsElapsed() - renderStart) / 1e6);
+        longestRenderCpuMs = std::max(longestRenderCpuMs, double(threadCpuNs() - renderCpuStart) / 1e6);
     }, Qt::DirectConnection);
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
         longestFrameMs = std::max(longestFrameMs, double(frameClock.nsecsElapsed() - frameStart) / 1e6);
@@ -365,10 +369,12 @@ int main(int argc, char *argv[])
         runFor(400);
     }
     for (int poll = 0; poll < polls; ++poll) {
-        probe.step(QStringLiteral("tab %1 shown").arg(poll % 4));
-        home->changePage(poll % 4);
+        // The next answer of the fake local server is made before the step: it is the
+        // bench's work, not the app's, and it took several milliseconds of the tab's step.
         day.moveAlong();
         day.json();
+        probe.step(QStringLiteral("tab %1 shown").arg(poll % 4));
+        home->changePage(poll % 4);
         runFor(300);
         probe.step(QStringLiteral("poll %1").arg(poll + 1));
         QCoro::Task<void> running = loop->_getEvents();
@@ -387,8 +393,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "  %-14s longest gap %.1f ms (busy %.1f ms)\n", qPrintable(step.name), step.gapMs,
                          step.busyMs);
     if (parser.isSet(QStringLiteral("verbose")))
-        std::fprintf(stderr, "  longest frame (sync to swap) %.1f ms, longest drawing %.1f ms\n", longestFrameMs,
-                     longestRenderMs);
+        std::fprintf(stderr, "  longest frame (sync to swap) %.1f ms, longest drawing %.1f ms (busy %.1f ms)\n",
+                     longestFrameMs, longestRenderMs, longestRenderCpuMs);
 
     // 2. Idle, next to the baseline in its own process at the same time.
     home->changePage(parser.value(QStringLiteral("idle-tab")).toInt());

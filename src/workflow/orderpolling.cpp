@@ -266,6 +266,10 @@ QCoro::Task<void> OrderPolling::reloadLists(std::shared_ptr<Session> session)
         const QString line = QStringLiteral("Falha ao buscar os pedidos da Base Local");
         co_await ctx.log(line);
     }
+    // The lists read are put in place on a later turn of the event loop: reading a full
+    // day of orders and redrawing the tabs in the same turn held it for longer than a frame.
+    const std::chrono::milliseconds nextTurn{0};
+    co_await QCoro::sleepFor(nextTurn);
     if (!self || m_disposed)
         co_return;
     if (reloaded) {

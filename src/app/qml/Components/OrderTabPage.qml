@@ -31,12 +31,28 @@ Item {
         ui: AppUi
         tab: tabPage.tab
     }
+    // A hidden tab follows a redraw on a later turn of the event loop, so that a poll's
+    // reload does not also rebuild the three lists nobody sees in the same stretch; a tab
+    // that is shown is brought up to date first.
+    function reloadLater() { orderModel.reload() }
     Connections {
         target: tabPage.home
-        function onChanged() { orderModel.reload() }
+        function onChanged() {
+            if (tabPage.shown)
+                orderModel.reload()
+            else
+                Qt.callLater(tabPage.reloadLater)
+        }
         function onTicked() { orderModel.tick() }
     }
-    onShownChanged: shown ? listView.showCards() : listView.hideCards()
+    onShownChanged: {
+        if (shown) {
+            orderModel.reload()
+            listView.showCards()
+        } else {
+            listView.hideCards()
+        }
+    }
     Component.onCompleted: if (shown) listView.showCards()
 
     Loader {
@@ -141,13 +157,48 @@ Item {
             const row = indexAt(width / 2, contentY + 1)
             const top = row > 0 ? itemAtIndex(row) : null
             topOrderId = top ? top.orderId : ""
+            filler.stop()
+            fillLimit = -1
             model = null
         }
         function showCards() {
+            fillGradually()
             model = orderModel
             const row = topOrderId === "" ? -1 : orderModel.rowOf(topOrderId)
             if (row > 0)
                 positionViewAtIndex(row, ListView.Beginning)
+        }
+        // A list that shows its cards from none (the tab shown, the first load) makes them
+        // one per frame, from the top: a card takes a few milliseconds to make, and a view
+        // full of them made at once held the event loop for a whole frame or more. The
+        // view reaches down `fillLimit` pixels (every card in it made) until it is full.
+        property real fillLimit: -1
+        displayMarginEnd: fillLimit < 0 ? 0 : Math.min(0, fillLimit - height)
+        function fillGradually() {
+            fillLimit = 1
+            filler.restart()
+        }
+        Timer {
+            id: filler
+            // One frame apart, about one card more each time.
+            interval: 16
+            repeat: true
+            onTriggered: {
+                listView.fillLimit += 200
+                if (listView.fillLimit >= listView.height) {
+                    listView.fillLimit = -1
+                    stop()
+                }
+            }
+        }
+        Connections {
+            target: orderModel
+            property int before: 0
+            function onCountChanged() {
+                if (before === 0 && orderModel.count > 0 && listView.model !== null)
+                    listView.fillGradually()
+                before = orderModel.count
+            }
         }
         delegate: OrderTile {
             id: tile

@@ -14,170 +14,182 @@ Drawer {
     width: controller ? controller.menuWidth : 350
     height: parent ? parent.height : 0
     edge: Qt.LeftEdge
-    onAboutToShow: controller.refresh()
+    onAboutToShow: {
+        made = true
+        controller.refresh()
+    }
     background: Rectangle { color: "#F2F3F5" }
 
-    Flickable {
+    // The content is made the first time the menu opens: a shift may never open it, and
+    // its bindings would otherwise follow every redraw of the main screen.
+    property bool made: false
+    Loader {
         anchors.fill: parent
-        contentHeight: Math.max(height, content.implicitHeight + footer.height + 24)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        active: menu.made
+        sourceComponent: Item {
+            Flickable {
+                anchors.fill: parent
+                contentHeight: Math.max(height, content.implicitHeight + footer.height + 24)
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
 
-        Column {
-            id: content
-            x: 14; y: 14
-            width: parent.width - 28
-            spacing: 10
-
-            Rectangle {
-                objectName: "menuHeader"
-                width: parent.width
-                height: header.implicitHeight + 28
-                radius: 16
-                color: Theme.surface
                 Column {
-                    id: header
+                    id: content
                     x: 14; y: 14
                     width: parent.width - 28
-                    spacing: 6
-                    Item {
+                    spacing: 10
+
+                    Rectangle {
+                        objectName: "menuHeader"
                         width: parent.width
-                        height: Math.max(nameText.implicitHeight, logoutButton.height)
-                        AppText {
-                            id: nameText
-                            objectName: "menuMerchantName"
-                            anchors { left: parent.left; right: logoutButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                            text: menu.controller.merchantName
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            font.weight: Font.Bold
-                            ToolTip.visible: nameHover.hovered && text !== ""
-                            ToolTip.text: text
-                            HoverHandler { id: nameHover }
-                        }
-                        AppButton {
-                            id: logoutButton
-                            objectName: "logoutButton"
-                            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                            height: 30
-                            radius: 8
-                            sidePadding: 10
-                            text: "Sair"
-                            textSize: MyApp.fontSizeBody - 2
-                            onClicked: {
-                                menu.close()
-                                menu.controller.logout()
-                            }
-                        }
-                    }
-                    AppText {
-                        objectName: "menuCnpj"
-                        text: menu.controller.cnpjText
-                        color: Theme.textGrey
-                    }
-                    ThreeDotWave {
-                        visible: menu.controller.shopStatus === MainHomeController.StatusUnknown
-                    }
-                    AppText {
-                        objectName: "menuShopStatus"
-                        readonly property bool open: menu.controller.shopStatus === MainHomeController.ShopOpen
-                        visible: menu.controller.shopStatus !== MainHomeController.StatusUnknown
-                        text: open ? "Loja Aberta" : "Loja Fechada"
-                        color: open ? "#376448" : "#EC3240"
-                        font.weight: Font.DemiBold
-                    }
-                    AbstractButton {
-                        id: deviceIdButton
-                        objectName: "menuDeviceId"
-                        width: parent.width
-                        height: deviceIdText.implicitHeight + 4
-                        focusPolicy: Qt.TabFocus
-                        hoverEnabled: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Copiar ID do dispositivo " + menu.controller.deviceId
-                        ToolTip.visible: hovered && menu.controller.deviceId !== ""
-                        ToolTip.text: menu.controller.deviceId
-                        onClicked: menu.controller.copyDeviceId()
-                        contentItem: Row {
+                        height: header.implicitHeight + 28
+                        radius: 16
+                        color: Theme.surface
+                        Column {
+                            id: header
+                            x: 14; y: 14
+                            width: parent.width - 28
                             spacing: 6
-                            Icon { name: "content_copy"; size: 14; color: Theme.textGrey; anchors.verticalCenter: parent.verticalCenter }
+                            Item {
+                                width: parent.width
+                                height: Math.max(nameText.implicitHeight, logoutButton.height)
+                                AppText {
+                                    id: nameText
+                                    objectName: "menuMerchantName"
+                                    anchors { left: parent.left; right: logoutButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                                    text: menu.controller.merchantName
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    font.weight: Font.Bold
+                                    ToolTip.visible: nameHover.hovered && text !== ""
+                                    ToolTip.text: text
+                                    HoverHandler { id: nameHover }
+                                }
+                                AppButton {
+                                    id: logoutButton
+                                    objectName: "logoutButton"
+                                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                    height: 30
+                                    radius: 8
+                                    sidePadding: 10
+                                    text: "Sair"
+                                    textSize: MyApp.fontSizeBody - 2
+                                    onClicked: {
+                                        menu.close()
+                                        menu.controller.logout()
+                                    }
+                                }
+                            }
                             AppText {
-                                id: deviceIdText
-                                objectName: "menuDeviceIdText"
-                                width: deviceIdButton.width - 20
-                                text: menu.controller.deviceId
-                                elide: Text.ElideRight
-                                size: MyApp.fontSizeBody - 2
+                                objectName: "menuCnpj"
+                                text: menu.controller.cnpjText
                                 color: Theme.textGrey
                             }
+                            ThreeDotWave {
+                                visible: menu.controller.shopStatus === MainHomeController.StatusUnknown
+                            }
+                            AppText {
+                                objectName: "menuShopStatus"
+                                readonly property bool open: menu.controller.shopStatus === MainHomeController.ShopOpen
+                                visible: menu.controller.shopStatus !== MainHomeController.StatusUnknown
+                                text: open ? "Loja Aberta" : "Loja Fechada"
+                                color: open ? "#376448" : "#EC3240"
+                                font.weight: Font.DemiBold
+                            }
+                            AbstractButton {
+                                id: deviceIdButton
+                                objectName: "menuDeviceId"
+                                width: parent.width
+                                height: deviceIdText.implicitHeight + 4
+                                focusPolicy: Qt.TabFocus
+                                hoverEnabled: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: "Copiar ID do dispositivo " + menu.controller.deviceId
+                                ToolTip.visible: hovered && menu.controller.deviceId !== ""
+                                ToolTip.text: menu.controller.deviceId
+                                onClicked: menu.controller.copyDeviceId()
+                                contentItem: Row {
+                                    spacing: 6
+                                    Icon { name: "content_copy"; size: 14; color: Theme.textGrey; anchors.verticalCenter: parent.verticalCenter }
+                                    AppText {
+                                        id: deviceIdText
+                                        objectName: "menuDeviceIdText"
+                                        width: deviceIdButton.width - 20
+                                        text: menu.controller.deviceId
+                                        elide: Text.ElideRight
+                                        size: MyApp.fontSizeBody - 2
+                                        color: Theme.textGrey
+                                    }
+                                }
+                            }
+                            Row {
+                                spacing: 6
+                                Icon { name: "person"; color: Theme.textGrey; anchors.verticalCenter: parent.verticalCenter }
+                                AppText { objectName: "menuOperator"; text: menu.controller.operatorName }
+                            }
                         }
                     }
-                    Row {
-                        spacing: 6
-                        Icon { name: "person"; color: Theme.textGrey; anchors.verticalCenter: parent.verticalCenter }
-                        AppText { objectName: "menuOperator"; text: menu.controller.operatorName }
+
+                    MenuEntry {
+                        objectName: "printerEntry"
+                        iconName: "printer"
+                        text: "Selecionar Impressora"
+                        detail: menu.controller.printerName
+                        onClicked: { menu.close(); menu.controller.openPrinters() }
+                    }
+                    MenuEntry {
+                        objectName: "catalogEntry"
+                        iconName: "menu"
+                        text: "Cardápio"
+                        onClicked: { menu.close(); menu.controller.openCatalog() }
+                    }
+                    MenuEntry {
+                        objectName: "updateEntry"
+                        visible: !menu.controller.updateAvailable
+                        iconName: "update"
+                        busy: menu.controller.checkingUpdate
+                        text: busy ? "Buscando Atualizações..." : "Buscar Atualizações"
+                        onClicked: menu.controller.checkForUpdate()
+                    }
+                    MenuEntry {
+                        objectName: "updateAvailableEntry"
+                        visible: menu.controller.updateAvailable
+                        iconName: "printer"
+                        tint: Theme.red
+                        text: "Versão disponível: " + menu.controller.serverVersion
+                        detail: "Clique para atualizar"
+                        detailColor: Theme.red
+                        onClicked: { menu.close(); menu.controller.openUpdate() }
+                    }
+                    MenuEntry {
+                        objectName: "settingsEntry"
+                        iconName: "settings"
+                        text: "Configurações"
+                        onClicked: { menu.close(); menu.controller.openSettings() }
                     }
                 }
             }
 
-            MenuEntry {
-                objectName: "printerEntry"
-                iconName: "printer"
-                text: "Selecionar Impressora"
-                detail: menu.controller.printerName
-                onClicked: { menu.close(); menu.controller.openPrinters() }
+            Item {
+                id: footer
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 14 }
+                height: 36
+                Image {
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    source: Theme.image("kxSimplesBlackLogo")
+                    height: 26
+                    fillMode: Image.PreserveAspectFit
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: "KX Simples"
+                }
+                AppText {
+                    objectName: "menuVersion"
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    text: "v" + menu.controller.appVersion
+                    size: MyApp.fontSizeBody - 1
+                    color: Theme.muted
+                }
             }
-            MenuEntry {
-                objectName: "catalogEntry"
-                iconName: "menu"
-                text: "Cardápio"
-                onClicked: { menu.close(); menu.controller.openCatalog() }
-            }
-            MenuEntry {
-                objectName: "updateEntry"
-                visible: !menu.controller.updateAvailable
-                iconName: "update"
-                busy: menu.controller.checkingUpdate
-                text: busy ? "Buscando Atualizações..." : "Buscar Atualizações"
-                onClicked: menu.controller.checkForUpdate()
-            }
-            MenuEntry {
-                objectName: "updateAvailableEntry"
-                visible: menu.controller.updateAvailable
-                iconName: "printer"
-                tint: Theme.red
-                text: "Versão disponível: " + menu.controller.serverVersion
-                detail: "Clique para atualizar"
-                detailColor: Theme.red
-                onClicked: { menu.close(); menu.controller.openUpdate() }
-            }
-            MenuEntry {
-                objectName: "settingsEntry"
-                iconName: "settings"
-                text: "Configurações"
-                onClicked: { menu.close(); menu.controller.openSettings() }
-            }
-        }
-    }
-
-    Item {
-        id: footer
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 14 }
-        height: 36
-        Image {
-            anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-            source: Theme.image("kxSimplesBlackLogo")
-            height: 26
-            fillMode: Image.PreserveAspectFit
-            Accessible.role: Accessible.Graphic
-            Accessible.name: "KX Simples"
-        }
-        AppText {
-            objectName: "menuVersion"
-            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            text: "v" + menu.controller.appVersion
-            size: MyApp.fontSizeBody - 1
-            color: Theme.muted
         }
     }
 
