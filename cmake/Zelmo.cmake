@@ -32,6 +32,16 @@ function(zelmo_fast_linker)
   message(STATUS "Linker: ${linker}")
 endfunction()
 
+# Qt's code generators run through cmake/same-output, so that a fresh clone generates the
+# very sources the compiler cache has seen: qmlcachegen's output changed from run to run and
+# rcc's with every checkout, and each of those units (one per QML file) was compiled again
+# on every clean build.
+function(zelmo_same_generated_sources)
+  if(CMAKE_HOST_UNIX)
+    set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${PROJECT_SOURCE_DIR}/cmake/same-output")
+  endif()
+endfunction()
+
 # One static library per source folder: every .cpp/.h below the folder is part of it,
 # so adding a file needs no CMake edit. Headers are included as "folder/file.h".
 function(zelmo_library name)

@@ -17,6 +17,9 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$zelmo_root}"
 # Debug information names the build folder; hashing it would keep clones apart.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# A unit's key includes the hash of its precompiled header (200 to 350 MB): remembered per
+# file instead of hashed again for each of the hundreds of units that use it.
+export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
 
 zelmo_configure() {
   local launcher=()

@@ -81,41 +81,36 @@ private slots:
 
     void version_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("recent");
         QTest::addColumn<QString>("console");
-        QTest::newRow("2.5.6.5 exactly") << Answer::Reply << QByteArray(R"({"result":["2565"]})") << 200 << true
+        QTest::newRow("2.5.6.5 exactly") << Answer::json(200, R"({"result":["2565"]})") << true
                                          << "KXServer05 version: 2565";
-        QTest::newRow("one below") << Answer::Reply << QByteArray(R"({"result":["2564"]})") << 200 << false
+        QTest::newRow("one below") << Answer::json(200, R"({"result":["2564"]})") << false
                                    << "KXServer05 version: 2564";
-        QTest::newRow("newer") << Answer::Reply << QByteArray(R"({"result":["2600","x"]})") << 200 << true
+        QTest::newRow("newer") << Answer::json(200, R"({"result":["2600","x"]})") << true
                                << "KXServer05 version: 2600";
-        QTest::newRow("much older") << Answer::Reply << QByteArray(R"({"result":["2500"]})") << 200 << false
+        QTest::newRow("much older") << Answer::json(200, R"({"result":["2500"]})") << false
                                     << "KXServer05 version: 2500";
-        QTest::newRow("server error") << Answer::Reply << QByteArray(R"({"result":["2600"]})") << 500 << false << "";
-        QTest::newRow("no answer in 5 s") << Answer::Late << QByteArray(R"({"result":["2600"]})") << 200 << false << "";
-        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << "";
-        QTest::newRow("dotted version is not a whole number") << Answer::Reply << QByteArray(R"({"result":["2.5.6.5"]})")
-                                                              << 200 << false << "";
-        QTest::newRow("empty result") << Answer::Reply << QByteArray(R"({"result":[]})") << 200 << false << "";
-        QTest::newRow("not JSON") << Answer::Reply << QByteArray("2565") << 200 << false << "";
+        QTest::newRow("server error") << Answer::json(500, R"({"result":["2600"]})") << false << "";
+        QTest::newRow("no answer in 5 s") << Answer::late(R"({"result":["2600"]})") << false << "";
+        QTest::newRow("refused") << Answer::refused() << false << "";
+        QTest::newRow("dotted version is not a whole number") << Answer::json(200, R"({"result":["2.5.6.5"]})") << false << "";
+        QTest::newRow("empty result") << Answer::json(200, R"({"result":[]})") << false << "";
+        QTest::newRow("not JSON") << Answer::json(200, "2565") << false << "";
     }
     void version()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, recent);
         QFETCH(QString, console);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(h.run(getKxServerVersion(h.ctx)), recent);
         QVERIFY(clock.elapsed() < lateMs);
-        if (reply != Answer::Refused)
+        if (answer.kind != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/getserverversion"));
         if (!console.isEmpty())
             QVERIFY2(h.console.contains(console), qPrintable(h.console.join('\n')));
@@ -123,27 +118,23 @@ private slots:
 
     void remoteLog_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("console");   // the line it prints, "" for none
-        QTest::newRow("written") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << "Log Gravado com sucesso";
-        QTest::newRow("not written") << Answer::Reply << QByteArray(R"({"result":["0"]})") << 200 << "";
-        QTest::newRow("server error") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 500 << "";
-        QTest::newRow("no answer in 5 s") << Answer::Late << QByteArray(R"({"result":["777"]})") << 200 << "";
-        QTest::newRow("connection dropped") << Answer::Dropped << QByteArray() << 200 << "";
-        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << "";
-        QTest::newRow("answer without a result list") << Answer::Reply << QByteArray(R"({"ok":true})") << 200 << "Error: ";
-        QTest::newRow("answer not JSON") << Answer::Reply << QByteArray("gravado") << 200 << "Error: ";
+        QTest::newRow("written") << Answer::json(200, R"({"result":["777"]})") << "Log Gravado com sucesso";
+        QTest::newRow("not written") << Answer::json(200, R"({"result":["0"]})") << "";
+        QTest::newRow("server error") << Answer::json(500, R"({"result":["777"]})") << "";
+        QTest::newRow("no answer in 5 s") << Answer::late(R"({"result":["777"]})") << "";
+        QTest::newRow("connection dropped") << Answer::dropped() << "";
+        QTest::newRow("refused") << Answer::refused() << "";
+        QTest::newRow("answer without a result list") << Answer::json(200, R"({"ok":true})") << "Error: ";
+        QTest::newRow("answer not JSON") << Answer::json(200, "gravado") << "Error: ";
     }
     void remoteLog()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(QString, console);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         GravaLog log(h.state, h.http);
         h.ctx.remoteLog = &log;
         const AppState before = h.state;
@@ -151,7 +142,7 @@ private slots:
         clock.start();
         h.run(h.ctx.log(QStringLiteral("Endereço de acesso: 127.0.0.1")));
         QVERIFY(clock.elapsed() < lateMs);   // bounded by the (scaled) 5 s
-        if (reply != Answer::Refused) {
+        if (answer.kind != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/savelogapi"));
             QCOMPARE(bodyText(h.last()), QString(R"({"api":"ZelmoForIfood","msg":"Endereço de acesso: 127.0.0.1"})"));
             QCOMPARE(h.last().header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
@@ -167,7 +158,7 @@ private slots:
     void remoteLogNeverCarriesTheCredentials()
     {
         LocalHarness h;
-        h.answer({Answer::Reply, R"({"result":["777"]})"});
+        h.answer(Answer::json(200, R"({"result":["777"]})"));
         h.run(GravaLog::fGravaLog(h.ctx, QStringLiteral("credenciais %1:%2").arg(localUser, localPassword)));
         QVERIFY(!bodyText(h.last()).contains(localPassword));
         QVERIFY(!bodyText(h.last()).contains(localUser));

@@ -73,35 +73,31 @@ public:
 private slots:
     void orderRowWrite_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("outcome");   // the remote-log line after the announcement
-        QTest::newRow("written") << Answer::Reply << written << 200 << true << "Gravado com sucesso.";
-        QTest::newRow("refused") << Answer::Reply << refused << 200 << false
+        QTest::newRow("written") << Answer::json(200, written) << true << "Gravado com sucesso.";
+        QTest::newRow("refused") << Answer::json(200, refused) << false
                                  << R"(Falha ao gravar pedido. ERROR: {"result":["0"]})";
-        QTest::newRow("server error") << Answer::Reply << QByteArray("falhou") << 500 << false
+        QTest::newRow("server error") << Answer::json(500, "falhou") << false
                                       << "Falha ao gravar pedido. ERROR: falhou";
-        QTest::newRow("no answer in 10 s") << Answer::Late << written << 200 << false << "Falha ao gravar pedido. ERROR: Timeout";
-        QTest::newRow("refused connection") << Answer::Refused << QByteArray() << 200 << false
+        QTest::newRow("no answer in 10 s") << Answer::late(written) << false << "Falha ao gravar pedido. ERROR: Timeout";
+        QTest::newRow("refused connection") << Answer::refused() << false
                                             << "Falha ao gravar pedido. ERROR: Erro: ";
-        QTest::newRow("not JSON") << Answer::Reply << QByteArray("777") << 200 << false << "Falha ao gravar pedido. ERROR: 777";
+        QTest::newRow("not JSON") << Answer::json(200, "777") << false << "Falha ao gravar pedido. ERROR: 777";
     }
     void orderRowWrite()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QString, outcome);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         QCOMPARE(h.run(postMarketplacePedidos(h.ctx, pollEvent("PLC"), deliveryOrder())), ok);
         QCOMPARE(h.remoteLog.lines.size(), 2);
         QCOMPARE(h.remoteLog.lines[0], QString("Gravando pedido de NUMERO 4821 / ID 7f3c1e2a-1b2c-4d5e-8f90-123456789abc"));
         QVERIFY2(h.remoteLog.lines[1].startsWith(outcome), qPrintable(h.remoteLog.lines[1]));
-        if (reply == Answer::Refused)
+        if (answer.kind == Answer::Refused)
             return;
         // This write's authorization value ends in a comma.
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T", localAuthorization + ","));
@@ -118,32 +114,28 @@ private slots:
 
     void paymentWrite_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("written") << Answer::Reply << written << 200 << true << false;
-        QTest::newRow("refused") << Answer::Reply << refused << 200 << false << false;
-        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << false;
-        QTest::newRow("refused connection") << Answer::Refused << QByteArray() << 200 << false << true;
-        QTest::newRow("dropped connection") << Answer::Dropped << QByteArray() << 200 << false << true;
-        QTest::newRow("answer not readable") << Answer::Reply << QByteArray("gravado") << 200 << false << true;
+        QTest::newRow("written") << Answer::json(200, written) << true << false;
+        QTest::newRow("refused") << Answer::json(200, refused) << false << false;
+        QTest::newRow("server error") << Answer::json(500, "x") << false << false;
+        QTest::newRow("refused connection") << Answer::refused() << false << true;
+        QTest::newRow("dropped connection") << Answer::dropped() << false << true;
+        QTest::newRow("answer not readable") << Answer::json(200, "gravado") << false << true;
     }
     void paymentWrite()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(bool, warned);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         QCOMPARE(h.run(postOrderPgto(h.ctx, deliveryOrder())), ok);
         QCOMPARE(h.dialogs.warnings.size(), warned ? 1 : 0);
         if (warned)
             QVERIFY(h.dialogs.warnings[0].startsWith("falha ao GRAVAR dados de pagamento do pedido\n Erro: "));
-        if (reply == Answer::Reply) {
+        if (answer.kind == Answer::Reply) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosPgto/T"));
             QCOMPARE(bodyText(h.last()),
                      QString(R"([{"api":"ifood","order_id":"7f3c1e2a-1b2c-4d5e-8f90-123456789abc","pgto_id":"1","metodo":"CREDITO",)"
@@ -154,9 +146,7 @@ private slots:
     void lineWrites_data()
     {
         QTest::addColumn<bool>("option");
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("logLine");
         for (const bool option : {false, true}) {
@@ -165,30 +155,28 @@ private slots:
             const auto row = [&](const char *what) -> QTestData & {
                 return QTest::newRow(qPrintable(QString("%1: %2").arg(option ? "option" : "item", what)));
             };
-            row("written") << option << Answer::Reply << written << 200 << true
+            row("written") << option << Answer::json(200, written) << true
                            << QString("%1 \"%2\" GRAVADO COM SUCESSO. Resposta do Servidor: {\"result\":[\"777\"]}").arg(kind, id);
-            row("refused") << option << Answer::Reply << refused << 200 << false
+            row("refused") << option << Answer::json(200, refused) << false
                            << QString("Resposta do Servidor: {\"result\":[\"0\"]}");
-            row("server error") << option << Answer::Reply << QByteArray("falhou") << 500 << false
+            row("server error") << option << Answer::json(500, "falhou") << false
                                 << "StatusCode: 500. Resposta do Servidor: falhou";
-            row("no answer in 10 s") << option << Answer::Late << written << 200 << false
+            row("no answer in 10 s") << option << Answer::late(written) << false
                                      << "StatusCode: 408. Resposta do Servidor: timeout";
-            row("refused connection") << option << Answer::Refused << QByteArray() << 200 << false
+            row("refused connection") << option << Answer::refused() << false
                                       << "StatusCode: 500. Resposta do Servidor: ";
-            row("answer not readable") << option << Answer::Reply << QByteArray("ok") << 200 << false
+            row("answer not readable") << option << Answer::json(200, "ok") << false
                                        << QString("FALHA AO GRAVAR %1: \"%2\". ERROR: ").arg(kind, id);
         }
     }
     void lineWrites()
     {
         QFETCH(bool, option);
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         const MarketplaceOrder order = deliveryOrder();
         const MarketPlaceOrderItens item = MarketPlaceOrderItens::fromJson(order.items->first());
         const MarketPlaceItemOptions opt = MarketPlaceItemOptions::fromJson(item.options->first());
@@ -197,7 +185,7 @@ private slots:
         QCOMPARE(result, ok);
         QCOMPARE(h.remoteLog.lines.size(), 1);
         QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
-        if (reply == Answer::Refused)
+        if (answer.kind == Answer::Refused)
             return;
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosItens/T"));
         const QString expected =
@@ -214,30 +202,28 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("origin");
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QStringList>("log");
         QTest::addColumn<bool>("warned");
         const QString announce = "Atualizando status do pedido o-1 para ";
-        QTest::newRow("confirmed, written") << "CFM" << "" << Answer::Reply << written << 200 << true
+        QTest::newRow("confirmed, written") << "CFM" << "" << Answer::json(200, written) << true
                                             << R"([{"api":"ifood","order_id":"o-1","order_status":"CFM"}])"
                                             << QStringList{announce + "CFM", "Atualizando com sucesso"} << false;
-        QTest::newRow("cancelled by the shop") << "CAN" << "RESTAURANT" << Answer::Reply << written << 200 << true
+        QTest::newRow("cancelled by the shop") << "CAN" << "RESTAURANT" << Answer::json(200, written) << true
                                                << R"([{"api":"ifood","order_id":"o-1","order_status":"CAN","flg_canc_origem":"M"}])"
                                                << QStringList{announce + "CAN", "Atualizando com sucesso"} << false;
-        QTest::newRow("refused: false without a line") << "DSP" << "" << Answer::Reply << refused << 200 << false
+        QTest::newRow("refused: false without a line") << "DSP" << "" << Answer::json(200, refused) << false
                                                        << R"([{"api":"ifood","order_id":"o-1","order_status":"DSP"}])"
                                                        << QStringList{announce + "DSP"} << false;
-        QTest::newRow("server error: false without a line") << "CON" << "" << Answer::Reply << QByteArray("x") << 500 << false
+        QTest::newRow("server error: false without a line") << "CON" << "" << Answer::json(500, "x") << false
                                                             << R"([{"api":"ifood","order_id":"o-1","order_status":"CON"}])"
                                                             << QStringList{announce + "CON"} << false;
-        QTest::newRow("connection refused: logged and told") << "RTP" << "" << Answer::Refused << QByteArray() << 200 << false
+        QTest::newRow("connection refused: logged and told") << "RTP" << "" << Answer::refused() << false
                                                              << "" << QStringList{announce + "RTP", "Falha ao atualizar pedido. ERROR: "}
                                                              << true;
-        QTest::newRow("answer not readable: logged and told") << "PRS" << "" << Answer::Reply << QByteArray("<html>") << 200
+        QTest::newRow("answer not readable: logged and told") << "PRS" << "" << Answer::json(200, "<html>")
                                                               << false << R"([{"api":"ifood","order_id":"o-1","order_status":"PRS"}])"
                                                               << QStringList{announce + "PRS", "Falha ao atualizar pedido. ERROR: "}
                                                               << true;
@@ -246,15 +232,13 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, origin);
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, answer);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QString, body);
         QFETCH(QStringList, log);
         QFETCH(bool, warned);
         LocalHarness h;
-        h.answer({reply, answer, status});
+        h.answer(answer);
         QCOMPARE(h.run(updateMarketplacePedidos(h.ctx, pollEvent(code, "o-1", origin))), ok);
         QCOMPARE(h.remoteLog.lines.size(), log.size());
         for (int i = 0; i < log.size(); ++i)
@@ -270,31 +254,27 @@ private slots:
 
     void staffStatus_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("written") << Answer::Reply << written << 200 << true << "";
-        QTest::newRow("refused") << Answer::Reply << refused << 200 << false << R"(Error - body: {"result":["0"]})";
-        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << "Error - statusCode: 500, body: x";
-        QTest::newRow("connection refused") << Answer::Refused << QByteArray() << 200 << false << "Error - statusCode: 500, body: ";
-        QTest::newRow("not JSON") << Answer::Reply << QByteArray("ok") << 200 << false << "Error - body: ok";
+        QTest::newRow("written") << Answer::json(200, written) << true << "";
+        QTest::newRow("refused") << Answer::json(200, refused) << false << R"(Error - body: {"result":["0"]})";
+        QTest::newRow("server error") << Answer::json(500, "x") << false << "Error - statusCode: 500, body: x";
+        QTest::newRow("connection refused") << Answer::refused() << false << "Error - statusCode: 500, body: ";
+        QTest::newRow("not JSON") << Answer::json(200, "ok") << false << "Error - body: ok";
     }
     void staffStatus()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, answer);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.answer({reply, answer, status});
+        h.answer(answer);
         QCOMPARE(h.run(postUpdateOrderStatus(h.ctx, "o-1", "PRS")), ok);
         QCOMPARE(h.remoteLog.lines.size(), logLine.isEmpty() ? 0 : 1);
         if (!logLine.isEmpty())
             QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
-        if (reply != Answer::Refused) {
+        if (answer.kind != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidos/T"));
             QCOMPARE(bodyText(h.last()), QString(R"([{"api":"ifood","order_id":"o-1","order_status":"PRS"}])"));
         }
@@ -302,35 +282,28 @@ private slots:
 
     void orderLists_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("lists");   // accepted | preparing | delivered | finished, "" when left as they were
         QTest::newRow("every status to its list, answer order kept, unknown skipped")
-            << Answer::Reply
-            << QByteArray(R"([{"order_id":"a","order_status":"CFM"},{"order_id":"b","order_status":"PLC"},
+            << Answer::json(200, R"([{"order_id":"a","order_status":"CFM"},{"order_id":"b","order_status":"PLC"},
                               {"order_id":"c","order_status":"PRS"},{"order_id":"d","order_status":"DSP"},
                               {"order_id":"e","order_status":"RTP"},{"order_id":"f","order_status":"CAN"},
-                              {"order_id":"g","order_status":"XYZ"},{"order_id":"h","order_status":"CON"}])")
-            << 200 << true << QStringList{"a b", "c", "d e", "f h"};
-        QTest::newRow("no rows empties all four") << Answer::Reply << QByteArray("[]") << 200 << true
+                              {"order_id":"g","order_status":"XYZ"},{"order_id":"h","order_status":"CON"}])") << true << QStringList{"a b", "c", "d e", "f h"};
+        QTest::newRow("no rows empties all four") << Answer::json(200, "[]") << true
                                                   << QStringList{"", "", "", ""};
-        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << QStringList();
-        QTest::newRow("no answer in 10 s") << Answer::Late << QByteArray("[]") << 200 << false << QStringList();
-        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << QStringList();
-        QTest::newRow("not JSON") << Answer::Reply << QByteArray("<html>") << 200 << false << QStringList();
+        QTest::newRow("server error") << Answer::json(500, "x") << false << QStringList();
+        QTest::newRow("no answer in 10 s") << Answer::late("[]") << false << QStringList();
+        QTest::newRow("refused") << Answer::refused() << false << QStringList();
+        QTest::newRow("not JSON") << Answer::json(200, "<html>") << false << QStringList();
         QTest::newRow("a row of the wrong kind leaves every list")
-            << Answer::Reply << QByteArray(R"([{"order_id":"a","order_status":"PLC"},{"order_id":5,"order_status":"PRS"}])")
-            << 200 << false << QStringList();
-        QTest::newRow("a row that is not an object") << Answer::Reply << QByteArray(R"([{"order_id":"a"},"b"])") << 200 << false
+            << Answer::json(200, R"([{"order_id":"a","order_status":"PLC"},{"order_id":5,"order_status":"PRS"}])") << false << QStringList();
+        QTest::newRow("a row that is not an object") << Answer::json(200, R"([{"order_id":"a"},"b"])") << false
                                                      << QStringList();
     }
     void orderLists()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QStringList, lists);
         LocalHarness h;
@@ -340,11 +313,11 @@ private slots:
         data.preparingOrders = {orderWithId("old")};
         data.deliveredOrders = {orderWithId("old")};
         data.finishedOrders = {orderWithId("old")};
-        h.answer({reply, body, status});
+        h.answer(answer);
 
         QCOMPARE(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)), ok);
         QCOMPARE(h.remoteLog.lines.value(0), QString("Buscando  Pedidos da Base Local"));
-        if (reply != Answer::Refused)
+        if (answer.kind != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET",
                                    "/func_GetMarketplacePedidos/T/*/(data%20=%20'05-03-2024'%20and%20order_status%20in%20"
                                    "('PLC',%20'CFM',%20'PRS',%20'RTP',%20'DSP',%20'CON',%20'CAN'))"));
@@ -362,7 +335,7 @@ private slots:
         QCOMPARE(h.state.loadingPreparingTab, loading);
         QCOMPARE(h.state.loadingDeliveredTab, loading);
         QCOMPARE(h.state.loadingFinishedTab, loading);
-        if (!ok && status == 200 && reply == Answer::Reply)
+        if (!ok && answer.status == 200 && answer.kind == Answer::Reply)
             QVERIFY(h.remoteLog.lines.last().startsWith("Error ao buscar pedidos do banco de dados local: "));
     }
 
@@ -425,7 +398,7 @@ private slots:
     void searchDateIsFixedAtFirstUse()
     {
         LocalHarness h;
-        h.answer({Answer::Reply, "[]"});
+        h.answer(Answer::json(200, "[]"));
         QVERIFY(!h.state.searchDate);
         QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
         const QDate day = QDate::currentDate();
@@ -502,7 +475,7 @@ private slots:
     void outsideIdsStayInsideTheirQuotes()
     {
         LocalHarness h;
-        h.answer({Answer::Reply, "[]"});
+        h.answer(Answer::json(200, "[]"));
         h.run(GetOrderItems::getOrdersItems(h.ctx, orderWithId("a/../b?c#d e")));
         QCOMPARE(h.last().path, localPrefix
                                     + "/func_GetMarketplacePedidosItens/T/*/(api='ifood'%20and%20order_id%20=%20'a%2F..%2Fb%3Fc%23d%20e')"
@@ -513,37 +486,32 @@ private slots:
     void payment_data()
     {
         QTest::addColumn<QString>("orderId");
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("payment");   // "" for none
-        QTest::newRow("payment row") << "o-1" << Answer::Reply
-                                     << QByteArray(R"([{"metodo":"DINHEIRO","tipo":"OFFLINE","bandeira":"","valor_troco":"7.5"}])") << 200
+        QTest::newRow("payment row") << "o-1" << Answer::json(200, R"([{"metodo":"DINHEIRO","tipo":"OFFLINE","bandeira":"","valor_troco":"7.5"}])")
                                      << "DINHEIRO OFFLINE  7.5";
-        QTest::newRow("defaults") << "o-1" << Answer::Reply << QByteArray(R"([{"id":"1"}])") << 200 << "   0";
-        QTest::newRow("no payment row") << "o-1" << Answer::Reply << QByteArray("[]") << 200 << "";
-        QTest::newRow("other status") << "o-1" << Answer::Reply << QByteArray(R"([{"metodo":"PIX"}])") << 404 << "";
-        QTest::newRow("refused") << "o-1" << Answer::Refused << QByteArray() << 200 << "";
-        QTest::newRow("not JSON") << "o-1" << Answer::Reply << QByteArray("x") << 200 << "";
-        QTest::newRow("an object") << "o-1" << Answer::Reply << QByteArray(R"({"metodo":"PIX"})") << 200 << "";
-        QTest::newRow("quote in the id") << "o'1" << Answer::Reply << QByteArray(R"([{"metodo":"PIX"}])") << 200 << "";
+        QTest::newRow("defaults") << "o-1" << Answer::json(200, R"([{"id":"1"}])") << "   0";
+        QTest::newRow("no payment row") << "o-1" << Answer::json(200, "[]") << "";
+        QTest::newRow("other status") << "o-1" << Answer::json(404, R"([{"metodo":"PIX"}])") << "";
+        QTest::newRow("refused") << "o-1" << Answer::refused() << "";
+        QTest::newRow("not JSON") << "o-1" << Answer::json(200, "x") << "";
+        QTest::newRow("an object") << "o-1" << Answer::json(200, R"({"metodo":"PIX"})") << "";
+        QTest::newRow("quote in the id") << "o'1" << Answer::json(200, R"([{"metodo":"PIX"}])") << "";
     }
     void payment()
     {
         QFETCH(QString, orderId);
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(QString, payment);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         const auto got = h.run(GetOrderPgto::getOrderPgto(h.ctx, orderWithId(orderId)));
         QCOMPARE(got.has_value(), !payment.isEmpty());
         if (got)
             QCOMPARE(QStringList({got->metodo, got->tipo, got->bandeira, got->valor_troco}).join(' '), payment);
         if (orderId.contains('\''))
             QCOMPARE(h.requestCount(), 0);
-        else if (reply != Answer::Refused)
+        else if (answer.kind != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetMarketplacePedidosPgto/T/*/(api='ifood'%20and%20order_id%20=%20'o-1')"));
     }
 };

@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, b);
         QFETCH(QByteArray, path);
         LocalHarness h;
-        h.answer({Answer::Reply, R"([{"ok":"T"}])"});
+        h.answer(Answer::json(200, R"([{"ok":"T"}])"));
         const bool printed = h.run(print(h.ctx, kind, a, b));
         if (path.isEmpty()) {
             QVERIFY(!printed);
@@ -77,63 +77,55 @@ private slots:
 
     void printAnswers_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("a list with rows") << Answer::Reply << QByteArray(R"([{"status":"ok"}])") << 200 << true;
-        QTest::newRow("a list with one empty object") << Answer::Reply << QByteArray("[{}]") << 200 << true;
-        QTest::newRow("any other body") << Answer::Reply << QByteArray("impresso") << 200 << true;
-        QTest::newRow("an empty list") << Answer::Reply << QByteArray("[]") << 200 << false;
-        QTest::newRow("server error") << Answer::Reply << QByteArray(R"([{"status":"ok"}])") << 500 << false;
-        QTest::newRow("dropped") << Answer::Dropped << QByteArray() << 200 << false;
-        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false;
+        QTest::newRow("a list with rows") << Answer::json(200, R"([{"status":"ok"}])") << true;
+        QTest::newRow("a list with one empty object") << Answer::json(200, "[{}]") << true;
+        QTest::newRow("any other body") << Answer::json(200, "impresso") << true;
+        QTest::newRow("an empty list") << Answer::json(200, "[]") << false;
+        QTest::newRow("server error") << Answer::json(500, R"([{"status":"ok"}])") << false;
+        QTest::newRow("dropped") << Answer::dropped() << false;
+        QTest::newRow("refused") << Answer::refused() << false;
     }
     void printAnswers()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, accepted);
         for (Print kind : {Print::KitchenOrder, Print::KitchenTicket, Print::OrderCopy, Print::FiscalDocument}) {
             LocalHarness h;
-            h.answer({reply, body, status});
+            h.answer(answer);
             QCOMPARE(h.run(print(h.ctx, kind, "a", "b")), accepted);
         }
     }
 
     void kitchenTicket_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("stored") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << true << "";
-        QTest::newRow("refused") << Answer::Reply << QByteArray(R"({"result":["erro"]})") << 200 << false
+        QTest::newRow("stored") << Answer::json(200, R"({"result":["777"]})") << true << "";
+        QTest::newRow("refused") << Answer::json(200, R"({"result":["erro"]})") << false
                                  << R"(Erro ao gravar a comanda! STATUS CODE = 200 - RESPONSE BODY = {"result":["erro"]})";
-        QTest::newRow("server error: no line") << Answer::Reply << QByteArray("x") << 500 << false << "";
-        QTest::newRow("connection refused") << Answer::Refused << QByteArray() << 200 << false
+        QTest::newRow("server error: no line") << Answer::json(500, "x") << false << "";
+        QTest::newRow("connection refused") << Answer::refused() << false
                                             << "Error Exception! Falha ao gravar comanda! Error: ";
-        QTest::newRow("not JSON") << Answer::Reply << QByteArray("777") << 200 << false
+        QTest::newRow("not JSON") << Answer::json(200, "777") << false
                                   << "Error Exception! Falha ao gravar comanda! Error: ";
     }
     void kitchenTicket()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         const ordered_json ticket = ordered_json::parse(
             R"([[{"cod_prod":"1020","qtde":2,"vlr_unit":"24.9"}],[{"obs":"Pedido iFood 4821"}]])");
         QCOMPARE(h.run(postGravaComanda(h.ctx, ticket)), ok);
         QCOMPARE(h.remoteLog.lines.size(), logLine.isEmpty() ? 0 : 1);
         if (!logLine.isEmpty())
             QVERIFY2(h.remoteLog.lines[0].startsWith(logLine), qPrintable(h.remoteLog.lines[0]));
-        if (reply != Answer::Refused) {
+        if (answer.kind != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_InserirComanda/T"));
             QCOMPARE(bodyText(h.last()), QString(R"([[{"cod_prod":"1020","qtde":2,"vlr_unit":"24.9"}],[{"obs":"Pedido iFood 4821"}]])"));
         }
@@ -145,30 +137,27 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("path");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("printed");
         const QByteArray done = R"([{"FLG_IMPRESSAO":"T"}])";
         QTest::newRow("invoicing: iFood id, COZINHA_IFOOD, 23") << "V" << "7f3c" << "COZINHA_IFOOD"
-                                                                << QByteArray("/func_GetImpControle/T/COZINHA_IFOOD/7f3c/23") << done << 200
+                                                                << QByteArray("/func_GetImpControle/T/COZINHA_IFOOD/7f3c/23") << Answer::json(200, done)
                                                                 << true;
         QTest::newRow("kitchen tickets: document, COZINHA, 3") << "C" << "100233" << "COZINHA"
-                                                               << QByteArray("/func_GetImpControle/T/COZINHA/100233/3") << done << 200
+                                                               << QByteArray("/func_GetImpControle/T/COZINHA/100233/3") << Answer::json(200, done)
                                                                << true;
         QTest::newRow("not printed yet") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3")
-                                         << QByteArray(R"([{"FLG_IMPRESSAO":"F"}])") << 200 << false;
+                                         << Answer::json(200, R"([{"FLG_IMPRESSAO":"F"}])") << false;
         QTest::newRow("flag missing") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3")
-                                      << QByteArray(R"([{"COD":"1"}])") << 200 << false;
+                                      << Answer::json(200, R"([{"COD":"1"}])") << false;
         QTest::newRow("flag in lower case") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3")
-                                            << QByteArray(R"([{"FLG_IMPRESSAO":"t"}])") << 200 << false;
-        QTest::newRow("no rows") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3") << QByteArray("[]")
-                                 << 200 << false;
-        QTest::newRow("server error") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3") << done << 500
+                                            << Answer::json(200, R"([{"FLG_IMPRESSAO":"t"}])") << false;
+        QTest::newRow("no rows") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3") << Answer::json(200, "[]") << false;
+        QTest::newRow("server error") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3") << Answer::json(500, done)
                                       << false;
-        QTest::newRow("not JSON") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3") << QByteArray("T")
-                                  << 200 << false;
+        QTest::newRow("not JSON") << "C" << "1" << "COZINHA" << QByteArray("/func_GetImpControle/T/COZINHA/1/3") << Answer::json(200, "T") << false;
         QTest::newRow("a key that would be a path") << "V" << "x/../y" << "COZINHA_IFOOD"
-                                                    << QByteArray("/func_GetImpControle/T/COZINHA_IFOOD/x%2F..%2Fy/23") << done << 200
+                                                    << QByteArray("/func_GetImpControle/T/COZINHA_IFOOD/x%2F..%2Fy/23") << Answer::json(200, done)
                                                     << true;
     }
     void printControl()
@@ -177,48 +166,42 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, kind);
         QFETCH(QByteArray, path);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, printed);
         LocalHarness h;
         h.state.operationType = operationType;
-        h.answer({Answer::Reply, body, status});
+        h.answer(answer);
         QCOMPARE(h.run(checkPrintStatus(h.ctx, key, kind)), printed);
         QVERIFY(isLocalRequest(h.last(), "GET", path));
         QVERIFY(anyStartsWith(h.console, "http://127.0.0.1:"));
-        QVERIFY(h.console.contains(QStringLiteral("%1 %2").arg(status).arg(QString::fromUtf8(body))));
+        QVERIFY(h.console.contains(QStringLiteral("%1 %2").arg(answer.status).arg(QString::fromUtf8(answer.body))));
     }
 
     void orderDocument_data()
     {
         QTest::addColumn<QString>("orderId");
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("document");
-        QTest::newRow("linked document") << "o-1" << Answer::Reply << QByteArray(R"([{"order_id":"o-1","doc_vinc":"100233"}])")
-                                         << 200 << "100233";
-        QTest::newRow("document null") << "o-1" << Answer::Reply << QByteArray(R"([{"doc_vinc":null}])") << 200 << "";
-        QTest::newRow("document missing") << "o-1" << Answer::Reply << QByteArray(R"([{}])") << 200 << "";
-        QTest::newRow("no order") << "o-1" << Answer::Reply << QByteArray("[]") << 200 << "";
-        QTest::newRow("server error") << "o-1" << Answer::Reply << QByteArray(R"([{"doc_vinc":"1"}])") << 500 << "";
-        QTest::newRow("refused") << "o-1" << Answer::Refused << QByteArray() << 200 << "";
-        QTest::newRow("not JSON") << "o-1" << Answer::Reply << QByteArray("100233") << 200 << "";
-        QTest::newRow("quote in the id: nothing sent") << "o'1" << Answer::Reply << QByteArray(R"([{"doc_vinc":"1"}])") << 200 << "";
+        QTest::newRow("linked document") << "o-1" << Answer::json(200, R"([{"order_id":"o-1","doc_vinc":"100233"}])") << "100233";
+        QTest::newRow("document null") << "o-1" << Answer::json(200, R"([{"doc_vinc":null}])") << "";
+        QTest::newRow("document missing") << "o-1" << Answer::json(200, R"([{}])") << "";
+        QTest::newRow("no order") << "o-1" << Answer::json(200, "[]") << "";
+        QTest::newRow("server error") << "o-1" << Answer::json(500, R"([{"doc_vinc":"1"}])") << "";
+        QTest::newRow("refused") << "o-1" << Answer::refused() << "";
+        QTest::newRow("not JSON") << "o-1" << Answer::json(200, "100233") << "";
+        QTest::newRow("quote in the id: nothing sent") << "o'1" << Answer::json(200, R"([{"doc_vinc":"1"}])") << "";
     }
     void orderDocument()
     {
         QFETCH(QString, orderId);
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(QString, document);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         QCOMPARE(h.run(getOrderDoc(h.ctx, orderId)), document);
         if (orderId.contains('\''))
             QCOMPARE(h.requestCount(), 0);
-        else if (reply != Answer::Refused)
+        else if (answer.kind != Answer::Refused)
             QVERIFY(isLocalRequest(h.last(), "GET", "/func_GetMarketplacePedidos/T/*/(order_Id='o-1')"));
     }
 
@@ -265,7 +248,7 @@ private slots:
         h.state.operationType = operationType;
         h.state.selectedPrinterName = printer;
         h.state.selectedPrinterPort = "COM1";
-        h.answer({Answer::Reply, answer});
+        h.answer(Answer::json(200, answer));
         OrderBase order;
         order.order_id = "o-1";
         order.doc_vinc = document;

@@ -77,47 +77,41 @@ class LocalReferenceTest : public QObject {
 private slots:
     void marketplaceConfig_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("operationType");   // "V"/"9" seeded before the call
         QTest::addColumn<QString>("brandCode");
         QTest::addColumn<bool>("writesDefault");
-        const auto answer = Answer::Reply;
-        QTest::newRow("invoicing with a brand") << answer << QByteArray(R"([{"api":"ifood","flg_tipo_op":"V","cod_bandeira":"4"}])")
-                                                << 200 << true << "V" << "4" << false;
-        QTest::newRow("invoicing without a brand") << answer << QByteArray(R"([{"flg_tipo_op":"V"}])") << 200 << true << "V" << ""
+        QTest::newRow("invoicing with a brand") << Answer::json(200, R"([{"api":"ifood","flg_tipo_op":"V","cod_bandeira":"4"}])") << true << "V" << "4" << false;
+        QTest::newRow("invoicing without a brand") << Answer::json(200, R"([{"flg_tipo_op":"V"}])") << true << "V" << ""
                                                    << false;
-        QTest::newRow("kitchen tickets, null brand") << answer << QByteArray(R"([{"flg_tipo_op":"C","cod_bandeira":null}])") << 200
+        QTest::newRow("kitchen tickets, null brand") << Answer::json(200, R"([{"flg_tipo_op":"C","cod_bandeira":null}])")
                                                      << true << "C" << "" << false;
-        QTest::newRow("another type is kept") << answer << QByteArray(R"([{"flg_tipo_op":"X","cod_bandeira":"1"}])") << 200 << true
+        QTest::newRow("another type is kept") << Answer::json(200, R"([{"flg_tipo_op":"X","cod_bandeira":"1"}])") << true
                                               << "X" << "1" << false;
-        QTest::newRow("no configuration: C written and used") << answer << QByteArray("[]") << 200 << true << "C" << "" << true;
-        QTest::newRow("configuration without a type") << answer << QByteArray(R"([{"cod_bandeira":"4"}])") << 200 << true << "C"
+        QTest::newRow("no configuration: C written and used") << Answer::json(200, "[]") << true << "C" << "" << true;
+        QTest::newRow("configuration without a type") << Answer::json(200, R"([{"cod_bandeira":"4"}])") << true << "C"
                                                       << "" << true;
-        QTest::newRow("type null") << answer << QByteArray(R"([{"flg_tipo_op":null,"cod_bandeira":"4"}])") << 200 << true << "C"
+        QTest::newRow("type null") << Answer::json(200, R"([{"flg_tipo_op":null,"cod_bandeira":"4"}])") << true << "C"
                                    << "" << true;
-        QTest::newRow("empty list written with a blank") << answer << QByteArray("[ ]") << 200 << true << "C" << "" << true;
-        QTest::newRow("server error") << answer << QByteArray(R"({"error":"x"})") << 500 << false << "V" << "9" << false;
-        QTest::newRow("not found") << answer << QByteArray("[]") << 404 << false << "V" << "9" << false;
-        QTest::newRow("no answer in 10 s") << Answer::Late << QByteArray("[]") << 200 << false << "V" << "9" << false;
-        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << "V" << "9" << false;
-        QTest::newRow("not JSON") << answer << QByteArray("ok") << 200 << false << "V" << "9" << false;
-        QTest::newRow("type of the wrong kind") << answer << QByteArray(R"([{"flg_tipo_op":1}])") << 200 << false << "V" << "9"
+        QTest::newRow("empty list written with a blank") << Answer::json(200, "[ ]") << true << "C" << "" << true;
+        QTest::newRow("server error") << Answer::json(500, R"({"error":"x"})") << false << "V" << "9" << false;
+        QTest::newRow("not found") << Answer::json(404, "[]") << false << "V" << "9" << false;
+        QTest::newRow("no answer in 10 s") << Answer::late("[]") << false << "V" << "9" << false;
+        QTest::newRow("refused") << Answer::refused() << false << "V" << "9" << false;
+        QTest::newRow("not JSON") << Answer::json(200, "ok") << false << "V" << "9" << false;
+        QTest::newRow("type of the wrong kind") << Answer::json(200, R"([{"flg_tipo_op":1}])") << false << "V" << "9"
                                                 << false;
     }
     void marketplaceConfig()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QString, operationType);
         QFETCH(QString, brandCode);
         QFETCH(bool, writesDefault);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         // The default's write fails: the app uses "C" all the same.
         h.server.route(localPrefix + "/func_PostMarketplaceConfig", RecordingServer::json(R"({"result":["0"]})", 500));
         h.state.operationType = "V";
@@ -127,7 +121,7 @@ private slots:
         QCOMPARE(h.state.operationType, operationType);
         QCOMPARE(h.state.brandCode, brandCode);
         QCOMPARE(h.remoteLog.lines.value(0), QString("Buscando config Local - MarketplaceConfig"));
-        if (reply == Answer::Refused) {
+        if (answer.kind == Answer::Refused) {
             QCOMPARE(h.requestCount(), 0);
             QVERIFY(h.remoteLog.lines.value(1).startsWith("Error: "));   // the transport error, logged as a 500
             return;
@@ -139,8 +133,8 @@ private slots:
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceConfig/T"));
             QCOMPARE(bodyText(h.last()), QString(R"([{"api":"ifood","flg_tipo_op":"C"}])"));
         }
-        if (status == 500)
-            QCOMPARE(h.remoteLog.lines.value(1), QString::fromUtf8(body));
+        if (answer.status == 500)
+            QCOMPARE(h.remoteLog.lines.value(1), QString::fromUtf8(answer.body));
     }
 
     void postConfig_data()
@@ -166,7 +160,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, ok);
         LocalHarness h;
-        h.answer({Answer::Reply, R"({"result":["0"]})", status});
+        h.answer(Answer::json(status, R"({"result":["0"]})"));
         const auto given = [](const QString &v) { return v == "-" ? std::nullopt : std::optional<QString>(v); };
         QCOMPARE(h.run(PostMarktPlaceConfig::postConfig(h.ctx, given(brand), given(type))), ok);
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceConfig/T"));
@@ -184,9 +178,7 @@ private slots:
     void referenceLists_data()
     {
         QTest::addColumn<List>("list");
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("loaded");   // empty: the old list stays
         struct ListCase {
@@ -204,32 +196,29 @@ private slots:
         const QStringList old{"<old>"};
         for (const ListCase &s : listCases) {
             const auto row = [&](const char *what) -> QTestData & { return QTest::newRow(qPrintable(QString("%1: %2").arg(s.name, what))); };
-            row("rows in answer order") << s.list << Answer::Reply << localFixture(s.fixture) << 200 << true << s.rows;
-            row("no rows empties the list") << s.list << Answer::Reply << QByteArray("[]") << 200 << true << QStringList();
-            row("server error keeps the list") << s.list << Answer::Reply << QByteArray("falhou") << 500 << false << old;
-            row("other status keeps the list") << s.list << Answer::Reply << QByteArray("[]") << 401 << false << old;
-            row("no answer in 10 s") << s.list << Answer::Late << localFixture(s.fixture) << 200 << false << old;
-            row("connection dropped") << s.list << Answer::Dropped << QByteArray() << 200 << false << old;
-            row("not JSON keeps the list") << s.list << Answer::Reply << QByteArray("<html>") << 200 << false << old;
-            row("an object, not a list") << s.list << Answer::Reply << QByteArray(R"({"rows":[]})") << 200 << false << old;
+            row("rows in answer order") << s.list << Answer::json(200, localFixture(s.fixture)) << true << s.rows;
+            row("no rows empties the list") << s.list << Answer::json(200, "[]") << true << QStringList();
+            row("server error keeps the list") << s.list << Answer::json(500, "falhou") << false << old;
+            row("other status keeps the list") << s.list << Answer::json(401, "[]") << false << old;
+            row("no answer in 10 s") << s.list << Answer::late(localFixture(s.fixture)) << false << old;
+            row("connection dropped") << s.list << Answer::dropped() << false << old;
+            row("not JSON keeps the list") << s.list << Answer::json(200, "<html>") << false << old;
+            row("an object, not a list") << s.list << Answer::json(200, R"({"rows":[]})") << false << old;
         }
         QTest::newRow("products: a price that is not a number keeps the list")
-            << List::Products << Answer::Reply
-            << QByteArray(R"([{"cod_prod":"1","vlr_preco":"1.0"},{"cod_prod":"2","vlr_preco":"dez"}])") << 200 << false << old;
+            << List::Products << Answer::json(200, R"([{"cod_prod":"1","vlr_preco":"1.0"},{"cod_prod":"2","vlr_preco":"dez"}])") << false << old;
         QTest::newRow("brands: a value of the wrong kind keeps the list")
-            << List::Brands << Answer::Reply << QByteArray(R"([{"COD_BANDEIRAS":4}])") << 200 << false << old;
+            << List::Brands << Answer::json(200, R"([{"COD_BANDEIRAS":4}])") << false << old;
     }
     void referenceLists()
     {
         QFETCH(List, list);
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QStringList, loaded);
         LocalHarness h;
         seedOldLists(h.state.pravikData);
-        h.answer({reply, body, status});
+        h.answer(answer);
         QCOMPARE(h.run(load(h.ctx, list)), ok);
 
         static const QMap<List, std::pair<QByteArray, QString>> requests = {
@@ -244,11 +233,11 @@ private slots:
         QStringList expectedLog;
         if (!announce.isEmpty())
             expectedLog << announce;
-        if (status == 500)
-            expectedLog << QString::fromUtf8(body);   // a 500's body goes to the remote log
-        if (reply == Answer::Dropped)
+        if (answer.status == 500)
+            expectedLog << QString::fromUtf8(answer.body);   // a 500's body goes to the remote log
+        if (answer.kind == Answer::Dropped)
             QVERIFY(h.remoteLog.lines.value(expectedLog.size()).startsWith("Error: "));   // the transport error as a 500
-        else if (ok || status != 200)
+        else if (ok || answer.status != 200)
             QCOMPARE(h.remoteLog.lines, expectedLog);
 
         QStringList got = shown(h.state.pravikData, list);
@@ -285,7 +274,7 @@ private slots:
         QFETCH(QString, peso);
         QFETCH(QString, body);
         LocalHarness h;
-        h.answer({Answer::Reply, R"({"result":["777"]})"});
+        h.answer(Answer::json(200, R"({"result":["777"]})"));
         const std::optional<double> given = price < 0 ? std::nullopt : std::optional<double>(price);
         QVERIFY(h.run(postMarketplaceProdutoLocal(h.ctx, "cat-1", name, code, given, ean, peso)));
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplaceProdutos/T"));
@@ -297,65 +286,56 @@ private slots:
 
     void productLinkAnswers_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("logLine");   // "" when written
-        QTest::newRow("written") << Answer::Reply << QByteArray(R"({"result":["777"]})") << 200 << "";
-        QTest::newRow("not written") << Answer::Reply << QByteArray(R"({"result":["erro"]})") << 200
+        QTest::newRow("written") << Answer::json(200, R"({"result":["777"]})") << "";
+        QTest::newRow("not written") << Answer::json(200, R"({"result":["erro"]})")
                                      << R"((postMarketplaceProduct) StatusCode: 200. body: {"result":["erro"]})";
-        QTest::newRow("server error") << Answer::Reply << QByteArray("falhou") << 500
+        QTest::newRow("server error") << Answer::json(500, "falhou")
                                       << "(postMarketplaceProduct) StatusCode: 500. body: falhou";
-        QTest::newRow("no answer in 10 s") << Answer::Late << QByteArray(R"({"result":["777"]})") << 200
+        QTest::newRow("no answer in 10 s") << Answer::late(R"({"result":["777"]})")
                                            << "(postMarketplaceProduct) StatusCode: 408. body: timeout";
-        QTest::newRow("not JSON") << Answer::Reply << QByteArray("777") << 200
+        QTest::newRow("not JSON") << Answer::json(200, "777")
                                   << "(postMarketplaceProduct) StatusCode: 200. body: 777";
     }
     void productLinkAnswers()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(QString, logLine);
         LocalHarness h;
-        h.answer({reply, body, status});
+        h.answer(answer);
         QCOMPARE(h.run(postMarketplaceProdutoLocal(h.ctx, "cat-1", "X", "1", 1.0)), logLine.isEmpty());
         QCOMPARE(h.remoteLog.lines, logLine.isEmpty() ? QStringList() : QStringList{logLine});
-        QVERIFY(h.console.contains(QStringLiteral("%1 %2").arg(reply == Answer::Late ? 408 : status)
-                                       .arg(reply == Answer::Late ? QString("timeout") : QString::fromUtf8(body))));
+        QVERIFY(h.console.contains(QStringLiteral("%1 %2").arg(answer.kind == Answer::Late ? 408 : answer.status)
+                                       .arg(answer.kind == Answer::Late ? QString("timeout") : QString::fromUtf8(answer.body))));
     }
 
     void serieNFE_data()
     {
         QTest::addColumn<QString>("cnpj");
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("serie");   // "7" seeded before the call
         QTest::addColumn<bool>("sent");
         const QString cnpj = "12345678000195";
-        QTest::newRow("series of the terminal") << cnpj << Answer::Reply << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "2" << true;
-        QTest::newRow("no terminal") << cnpj << Answer::Reply << QByteArray("[]") << 200 << "" << true;
-        QTest::newRow("series null") << cnpj << Answer::Reply << QByteArray(R"([{"serie_nf":null}])") << 200 << "" << true;
-        QTest::newRow("server error keeps it") << cnpj << Answer::Reply << QByteArray("x") << 500 << "7" << true;
-        QTest::newRow("no answer in 10 s keeps it") << cnpj << Answer::Late << QByteArray(R"([{"serie_nf":"2"}])") << 200 << "7"
+        QTest::newRow("series of the terminal") << cnpj << Answer::json(200, R"([{"serie_nf":"2"}])") << "2" << true;
+        QTest::newRow("no terminal") << cnpj << Answer::json(200, "[]") << "" << true;
+        QTest::newRow("series null") << cnpj << Answer::json(200, R"([{"serie_nf":null}])") << "" << true;
+        QTest::newRow("server error keeps it") << cnpj << Answer::json(500, "x") << "7" << true;
+        QTest::newRow("no answer in 10 s keeps it") << cnpj << Answer::late(R"([{"serie_nf":"2"}])") << "7"
                                                     << true;
-        QTest::newRow("not JSON keeps it") << cnpj << Answer::Reply << QByteArray("2") << 200 << "7" << true;
-        QTest::newRow("a quote in the CNPJ: nothing sent") << "123'--" << Answer::Reply << QByteArray(R"([{"serie_nf":"2"}])")
-                                                           << 200 << "7" << false;
+        QTest::newRow("not JSON keeps it") << cnpj << Answer::json(200, "2") << "7" << true;
+        QTest::newRow("a quote in the CNPJ: nothing sent") << "123'--" << Answer::json(200, R"([{"serie_nf":"2"}])") << "7" << false;
     }
     void serieNFE()
     {
         QFETCH(QString, cnpj);
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(QString, serie);
         QFETCH(bool, sent);
         LocalHarness h;
         h.state.clienteCNPJ = cnpj;
         h.state.serieNFE = "7";
-        h.answer({reply, body, status});
+        h.answer(answer);
         h.run(getSerieNFE(h.ctx));
         QCOMPARE(h.state.serieNFE, serie);
         QCOMPARE(h.requestCount(), sent ? 1 : 0);
@@ -369,37 +349,32 @@ private slots:
 
     void login_data()
     {
-        QTest::addColumn<Answer::Kind>("reply");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("warning");
         const QString wrong = loginWrongCredentialsMessage;
         const QString general = loginFailedMessage;
-        QTest::newRow("operator found") << Answer::Reply
-                                        << QByteArray(R"([{"cod_func":"7","nome":"Marta Souza","SENHA":"Op3r@dor"}])") << 200 << true << "";
-        QTest::newRow("wrong code or password") << Answer::Reply << QByteArray("[]") << 200 << false << wrong;
-        QTest::newRow("server error") << Answer::Reply << QByteArray("x") << 500 << false << general;
-        QTest::newRow("no answer in 15 s") << Answer::Late << QByteArray("[]") << 200 << false << general;
-        QTest::newRow("refused") << Answer::Refused << QByteArray() << 200 << false << general;
-        QTest::newRow("not JSON") << Answer::Reply << QByteArray("ok") << 200 << false << general;
+        QTest::newRow("operator found") << Answer::json(200, R"([{"cod_func":"7","nome":"Marta Souza","SENHA":"Op3r@dor"}])") << true << "";
+        QTest::newRow("wrong code or password") << Answer::json(200, "[]") << false << wrong;
+        QTest::newRow("server error") << Answer::json(500, "x") << false << general;
+        QTest::newRow("no answer in 15 s") << Answer::late("[]") << false << general;
+        QTest::newRow("refused") << Answer::refused() << false << general;
+        QTest::newRow("not JSON") << Answer::json(200, "ok") << false << general;
         QTest::newRow("password of the wrong kind")
-            << Answer::Reply << QByteArray(R"([{"cod_func":"7","nome":"Marta","SENHA":1234}])") << 200 << false << general;
+            << Answer::json(200, R"([{"cod_func":"7","nome":"Marta","SENHA":1234}])") << false << general;
     }
     void login()
     {
-        QFETCH(Answer::Kind, reply);
-        QFETCH(QByteArray, body);
-        QFETCH(int, status);
+        QFETCH(Answer, answer);
         QFETCH(bool, ok);
         QFETCH(QString, warning);
         LocalHarness h;
         h.state.operatorCode = "1";
         h.state.operatorName = "Antes";
         h.state.operatorPassword = "antiga";
-        h.answer({reply, body, status});
+        h.answer(answer);
         QCOMPARE(h.run(postLoginFunc(h.ctx, "7", "digitada-123")), ok);
-        if (reply != Answer::Refused) {
+        if (answer.kind != Answer::Refused) {
             QVERIFY(isLocalRequest(h.last(), "POST", "/func_LoginFunc/T"));
             QCOMPARE(bodyText(h.last()), QString(R"({"cod_func":"7","senha":"digitada-123"})"));   // an object, not a list
         }
@@ -436,7 +411,7 @@ private slots:
         QFETCH(QString, parent);
         QFETCH(QString, body);
         LocalHarness h;
-        h.answer({Answer::Reply, R"({"result":["0"]})", 500});   // the answer is not looked at
+        h.answer(Answer::json(500, R"({"result":["0"]})"));   // the answer is not looked at
         const std::optional<QString> parentId = parent == "-" ? std::nullopt : std::optional<QString>(parent);
         h.run(postUpdateCodPdv(h.ctx, "o-1", "line-1", "1020", parentId, "cat-item-9"));
         QVERIFY(isLocalRequest(h.last(), "POST", "/func_PostMarketplacePedidosItens/T"));
