@@ -2,6 +2,7 @@
 
 #include "core/pagenames.h"
 #include "ui/appui.h"
+#include "ui/assetimageprovider.h"
 #include "ui/qmlnavigator.h"
 #include "ui/windowsetup.h"
 
@@ -18,24 +19,26 @@ QUrl mainQml()
     return QUrl(appQmlRoot + QStringLiteral("Main.qml"));
 }
 
-void addModuleImportPath(QQmlEngine &engine)
+void prepareEngine(QQmlEngine &engine)
 {
     // Qt 6.4 puts the modules under qrc:/<URI>/ and does not look there by itself.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    if (!engine.imageProvider(QLatin1String(AssetImageProvider::providerId)))
+        engine.addImageProvider(QLatin1String(AssetImageProvider::providerId), new AssetImageProvider);
 }
 
 } // namespace
 
 void preloadMainWindow(QQmlEngine &engine)
 {
-    addModuleImportPath(engine);
+    prepareEngine(engine);
     // The engine's type cache keeps what this component reads; the engine owns it.
     new QQmlComponent(&engine, mainQml(), QQmlComponent::Asynchronous, &engine);
 }
 
 void preloadPages(QQmlEngine &engine, const QStringList &names)
 {
-    addModuleImportPath(engine);
+    prepareEngine(engine);
     for (const QString &name : names) {
         if (const QUrl url = QmlNavigator::pageUrl(name); url.isValid())
             new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, &engine);
@@ -44,7 +47,7 @@ void preloadPages(QQmlEngine &engine, const QStringList &names)
 
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
 {
-    addModuleImportPath(engine);
+    prepareEngine(engine);
     engine.load(mainQml());
     const QList<QObject *> roots = engine.rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());

@@ -24,6 +24,7 @@ QtObject {
     readonly property string iconFont: "Material Icons"
     readonly property int pageTransition: 300
 
-    function image(name) { return "qrc:/Zelmo/assets/img/" + name + ".png" }
+    // The PNG artwork under assets/img, by its name without ".png".
+    function image(name) { return "image://assets/" + name }
     function svgIcon(name) { return "qrc:/Zelmo/assets/icons/" + name + ".svg" }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The app's own PNG artwork for QML, as "image://assets/<name>" (Theme.image). Read with the
+// format named: a reader left to find the format itself first loads every image-format
+// plugin of the system (and the libraries behind them) to ask each one, while the start-up
+// screen is being built.
+
+#include <QQuickImageProvider>
+
+namespace zelmo {
+
+class AssetImageProvider : public QQuickImageProvider {
+public:
+    static constexpr auto providerId = "assets";
+
+    AssetImageProvider();
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
+} // namespace zelmo
