@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/offlinedata.h"
 #include "core/pagenames.h"
+#include "core/queuedremotelog.h"
 #include "ifood/catalogrequests.h"
 #include "ifood/marketplaceauth.h"
 #include "ifood/merchant.h"
@@ -222,8 +223,16 @@ QString readLocalDate(Context &ctx, StartupScreen &screen)
     return LocalFiles::loadLocalData(*ctx.preferences, ctx.state).error;
 }
 
-QCoro::Task<StartupEnd> getInitialConfig(Context &ctx, QPointer<StartupScreen> screen)
+QCoro::Task<StartupEnd> getInitialConfig(Context &appCtx, QPointer<StartupScreen> screen)
 {
+    // Nothing in the sequence depends on how a remote-log line was answered, so its lines go
+    // out in order behind it instead of each step waiting for its line's answer.
+    std::optional<QueuedRemoteLog> queuedLog;
+    Context ctx = appCtx;
+    if (appCtx.remoteLog) {
+        queuedLog.emplace(*appCtx.remoteLog);
+        ctx.remoteLog = &*queuedLog;
+    }
     Run run(ctx, screen);
     if (run.replaced())
         co_return StartupEnd::Replaced;

@@ -1,6 +1,7 @@
 // The link to the local server: the probe of its two addresses, its version check and the
 // remote log, against a recording loopback server.
 
+#include "core/queuedremotelog.h"
 #include "localserver/connectionaddress.h"
 #include "localserver/gravalog.h"
 #include "localserver/localserverlink.h"
@@ -153,6 +154,30 @@ private slots:
         if (console.isEmpty())
             QVERIFY(!h.console.contains("Log Gravado com sucesso"));
         QCOMPARE(h.state.serverAddress, before.serverAddress);
+    }
+
+    void queuedLinesGoOutInOrderWithoutBeingAwaited()
+    {
+        LocalHarness h;
+        h.answer(Answer::json(200, R"({"result":["777"]})"));
+        GravaLog log(h.state, h.http);
+        const QStringList lines{QStringLiteral("INICIANDO APLICAÇÃO EM (Caixa 01)"),
+                                QStringLiteral("Endereço de acesso: 127.0.0.1"),
+                                QStringLiteral("Buscando config Local - bandeiras")};
+        {
+            QueuedRemoteLog queued(log);
+            for (const QString &line : lines) {
+                const QCoro::Task<void> written = queued.write(line);
+                QVERIFY(written.isReady());   // the writer goes on before the line's answer
+            }
+            QCOMPARE(h.requestCount(), 0);
+        }   // the lines still queued outlive the queue's owner
+        QTRY_COMPARE(h.requestCount(), int(lines.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY(isLocalRequest(h.server.requests().at(i), "POST", "/savelogapi"));
+            QCOMPARE(bodyText(h.server.requests().at(i)), QStringLiteral(R"({"api":"ZelmoForIfood","msg":"%1"})").arg(lines.at(i)));
+        }
+        QTRY_COMPARE(h.console.count(QStringLiteral("Log Gravado com sucesso")), lines.size());
     }
 
     void remoteLogNeverCarriesTheCredentials()
