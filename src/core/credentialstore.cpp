@@ -76,15 +76,25 @@ QString OwnerOnlyFileCredentialStore::defaultPath()
 
 bool OwnerOnlyFileCredentialStore::writeNow(const QString &key, const QString &secret)
 {
+    return writeAllNow({{key, secret}});
+}
+
+bool OwnerOnlyFileCredentialStore::writeAllNow(const QList<std::pair<QString, QString>> &secrets)
+{
     json doc = readFile(m_path);
-    const std::string name = key.toStdString();
-    const std::string value = secret.toStdString();
+    bool changed = false;
+    for (const auto &[key, secret] : secrets) {
+        const std::string name = key.toStdString();
+        const std::string value = secret.toStdString();
+        if (const auto it = doc.find(name); it != doc.end() && it->is_string() && it->get<std::string>() == value)
+            continue;
+        doc[name] = value;
+        changed = true;
+    }
     // A start stores the same credentials again; the file already holding them, owner-only,
     // is left as it is (each rewrite costs a forced disk sync).
-    if (const auto it = doc.find(name); it != doc.end() && it->is_string() && it->get<std::string>() == value
-                                        && ownerOnlyAlready(m_path))
+    if (!changed && ownerOnlyAlready(m_path))
         return true;
-    doc[name] = value;
     return writeFile(m_path, doc);
 }
 
@@ -111,6 +121,11 @@ QCoro::Task<bool> OwnerOnlyFileCredentialStore::write(QString key, QString secre
     co_return writeNow(key, secret);
 }
 
+QCoro::Task<bool> OwnerOnlyFileCredentialStore::writeAll(QList<std::pair<QString, QString>> secrets)
+{
+    co_return writeAllNow(secrets);
+}
+
 QCoro::Task<std::optional<QString>> OwnerOnlyFileCredentialStore::read(QString key)
 {
     co_return readNow(key);
@@ -129,6 +144,16 @@ bool keychainServiceExpected()
 #endif
 }
 
+QCoro::Task<bool> CredentialStore::writeAll(QList<std::pair<QString, QString>> secrets)
+{
+    bool all = true;
+    for (const auto &[key, secret] : secrets) {
+        const bool written = co_await write(key, secret);
+        all = all && written;
+    }
+    co_return all;
+}
+
 KeychainCredentialStore::KeychainCredentialStore(QString service, const QString &fallbackPath)
     : m_service(std::move(service))
     , m_fallback(fallbackPath)
@@ -136,13 +161,31 @@ KeychainCredentialStore::KeychainCredentialStore(QString service, const QString 
 {
 }
 
-QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
+void KeychainCredentialStore::announceFallbackOnce()
 {
-    registerSecret(secret);
     if (m_keychainUnavailable && !m_fallbackAnnounced) {
         m_fallbackAnnounced = true;
         consoleLine(fallbackLine());
     }
+}
+
+QCoro::Task<bool> KeychainCredentialStore::writeAll(QList<std::pair<QString, QString>> secrets)
+{
+    if (!m_keychainUnavailable) {
+        // The keychain takes one secret at a time.
+        const bool written = co_await CredentialStore::writeAll(std::move(secrets));
+        co_return written;
+    }
+    for (const auto &[key, secret] : secrets)
+        registerSecret(secret);
+    announceFallbackOnce();
+    co_return m_fallback.writeAllNow(secrets);
+}
+
+QCoro::Task<bool> KeychainCredentialStore::write(QString key, QString secret)
+{
+    registerSecret(secret);
+    announceFallbackOnce();
     if (!m_keychainUnavailable) {
         auto *job = new QKeychain::WritePasswordJob(m_service);
         job->setAutoDelete(true);

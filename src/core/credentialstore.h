@@ -17,7 +17,11 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     bool remove(const QString &key);
 
+    QCoro::Task<bool> writeAll(QList<std::pair<QString, QString>> secrets) override;
+
     bool writeNow(const QString &key, const QString &secret);
+    // All of them with one rewrite of the file (none when it holds them already).
+    bool writeAllNow(const QList<std::pair<QString, QString>> &secrets);
     std::optional<QString> readNow(const QString &key) const;
     QString filePath() const { return m_path; }
 
@@ -39,6 +43,7 @@ public:
 
     QCoro::Task<bool> write(QString key, QString secret) override;
     QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<bool> writeAll(QList<std::pair<QString, QString>> secrets) override;
 
     bool usingFallback() const { return m_keychainUnavailable; }
 
@@ -47,6 +52,8 @@ private:
     OwnerOnlyFileCredentialStore m_fallback;
     bool m_keychainUnavailable = false;
     bool m_fallbackAnnounced = false;
+
+    void announceFallbackOnce();
 };
 
 } // namespace zelmo

@@ -91,8 +91,8 @@ QStringList ensureDefaultValues(PreferencesStore &store)
             written << key;
         }
     }
-    if (!written.isEmpty())
-        store.sync();
+    // Every start derives the same defaults again, so losing them costs nothing: they go to
+    // disk with the store's own deferred write, without a forced sync of their own.
     return written;
 }
 

@@ -39,9 +39,9 @@ QCoro::Task<bool> saveOfflineData(PreferencesStore &preferences, CredentialStore
     // that also holds && or ?: are mishandled by GCC 12.
     const QString user = state.userNameAuth.value_or(QString());
     const QString password = state.passwordAuth.value_or(QString());
-    const bool userWritten = co_await credentials.write(kUser, user);
-    const bool passwordWritten = co_await credentials.write(kPassword, password);
-    bool ok = userWritten && passwordWritten;
+    // Both with one write where the store can (one forced disk sync instead of two).
+    QList<std::pair<QString, QString>> secrets{{kUser, user}, {kPassword, password}};
+    const bool ok = co_await credentials.writeAll(std::move(secrets));
     storeText(preferences, QStringLiteral("hostName"), state.hostName);
     storeText(preferences, QStringLiteral("localName"), state.localName);
     storeText(preferences, QStringLiteral("port"), state.port);

@@ -77,6 +77,9 @@ public:
     virtual ~CredentialStore() = default;
     virtual QCoro::Task<bool> write(QString key, QString secret) = 0;
     virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    // Several secrets, in the order given; true when every one was written. A store that can
+    // keeps them with one write; by default they are written one after another.
+    virtual QCoro::Task<bool> writeAll(QList<std::pair<QString, QString>> secrets);
 };
 
 class Clipboard {

@@ -215,6 +215,28 @@ private slots:
                  QFile::Permissions());
     }
 
+    void credentialsWrittenTogether()
+    {
+        KeychainCredentialStore store(QStringLiteral("ZelmoForIfoodTest"), credentialsPath());
+        QVERIFY(QCoro::waitFor(store.writeAll({{"userNameAuth", "kxserver"}, {"passwordAuth", "Segredo#2024"}})));
+        QCOMPARE(QCoro::waitFor(store.read("userNameAuth")), std::optional<QString>("kxserver"));
+        QCOMPARE(QCoro::waitFor(store.read("passwordAuth")), std::optional<QString>("Segredo#2024"));
+        if (!store.usingFallback())
+            return;
+        // The same pair again leaves the file as it is; a new password rewrites it, keeping the user.
+        {
+            QFile file(credentialsPath());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("\n");
+        }
+        QVERIFY(QCoro::waitFor(store.writeAll({{"userNameAuth", "kxserver"}, {"passwordAuth", "Segredo#2024"}})));
+        QVERIFY(fileText(credentialsPath()).endsWith('\n'));
+        QVERIFY(QCoro::waitFor(store.writeAll({{"userNameAuth", "kxserver"}, {"passwordAuth", "Outro#2025"}})));
+        QVERIFY(!fileText(credentialsPath()).endsWith('\n'));
+        QCOMPARE(QCoro::waitFor(store.read("userNameAuth")), std::optional<QString>("kxserver"));
+        QCOMPARE(QCoro::waitFor(store.read("passwordAuth")), std::optional<QString>("Outro#2025"));
+    }
+
     void keychainFallsBackToOwnerOnlyFile()
     {
         // No keychain service runs here: the store must still keep the secret, outside the
