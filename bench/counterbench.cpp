@@ -22,6 +22,7 @@
 #include "core/context.h"
 #include "core/http.h"
 #include "core/pagenames.h"
+#include "core/processmemory.h"
 #include "processusage.h"
 #include "support/fakeports.h"
 #include "support/qmlharness.h"
@@ -253,6 +254,8 @@ struct Baseline {
 
 int main(int argc, char *argv[])
 {
+    // The process is set up as the app's is, before any thread starts.
+    keepHeapInOneArena();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/credentialstore.h"
 #include "core/preferencesstore.h"
+#include "core/processmemory.h"
 #include "core/http.h"
 #include "core/installsettings.h"
 #include "core/log.h"
@@ -60,6 +61,7 @@ Options parseOptions(const QGuiApplication &app)
 
 int main(int argc, char *argv[])
 {
+    zelmo::keepHeapInOneArena();
     zelmo::installRedactingMessageHandler();
     if (zelmo::wantsDiagnose(argc, argv))
         return zelmo::runDiagnoseMode(argc, argv);

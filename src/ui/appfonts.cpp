@@ -6,17 +6,29 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QResource>
 
 namespace zelmo {
 
 namespace {
+
+// A font stored plain in the resources is handed to the font database where it lies in the
+// executable; a copy on the heap would stay there for the life of the process.
+int addAppFont(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
 
 QString addAppFonts()
 {
     bool poppins = false;
     const QDir fonts(QStringLiteral(":/Zelmo/assets/fonts"));
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
-        const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+        const int id = addAppFont(fonts.filePath(file));
         if (id < 0) {
             qCWarning(lcApp) << "font not loaded:" << file;
             continue;

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/localfiles.h"
 #include "core/pagenames.h"
+#include "core/processmemory.h"
 #include "maker/appversion.h"
 #include "ui/appui.h"
 #include "workflow/orderpolling.h"
@@ -10,6 +11,7 @@
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 
 // Coroutines here await only named values (g++ 12 destroys temporaries of a co_await
@@ -31,6 +33,12 @@ void MainHomeController::started()
         connect(loop, signal, this, &MainHomeController::changed);
     connect(loop, &OrderPolling::changed, this, &MainHomeController::followNewOrders);
     connect(loop, &OrderPolling::countdownChanged, this, &MainHomeController::ticked);
+    // A poll's answers and the lists it replaced are freed once the tabs show the new
+    // lists (the hidden ones reload on later turns, the shown one makes its cards over a
+    // few frames): then the heap's free pages go back to the system.
+    connect(loop, &OrderPolling::pollFinished, this, [this] {
+        QTimer::singleShot(heapReturnDelay, this, &returnFreeHeapPages);
+    });
     loop->init();
 }
 
