@@ -42,6 +42,31 @@ function(zelmo_same_generated_sources)
   endif()
 endfunction()
 
+# moc reads every header a class's header includes, for the macros it may define. Given
+# the compiler's own include folders as well, it also reads the whole C++ standard library
+# behind Qt, QCoro and nlohmann::json: 0.4-1 s a header, and the screens' library's 48
+# headers were the longest step of a warm build, one that every test's compile waits for.
+# Without those folders moc skips the standard headers it cannot find and writes the very
+# same output (checked header by header), four times as fast. AUTOMOC gives moc those
+# folders itself, so the library targets run moc through a small script that leaves them out.
+set(zelmo_moc_skipped ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+if(zelmo_moc_skipped AND TARGET Qt6::moc AND CMAKE_HOST_UNIX)
+  list(TRANSFORM zelmo_moc_skipped PREPEND "-I")
+  list(JOIN zelmo_moc_skipped "|" ZELMO_MOC_SKIPPED)
+  get_target_property(ZELMO_MOC_REAL Qt6::moc LOCATION)
+  set(ZELMO_MOC ${CMAKE_BINARY_DIR}/zelmo-moc)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/moc.in ${ZELMO_MOC} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
+# AUTOMOC for the target, through the script above where there is one.
+function(zelmo_automoc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  if(ZELMO_MOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${ZELMO_MOC})
+  endif()
+endfunction()
+
 # Debug builds make the libraries below the screens (core to workflow, the sandbox's)
 # shared: each of the ~70 executables (tests, tools, benchmarks) then links a few small
 # objects against them instead of copying and relocating their debug information again,
@@ -102,7 +127,7 @@ function(zelmo_library name)
   zelmo_add_internal_library(${name} ${type} ${all})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  zelmo_automoc(${name})
   zelmo_warnings(${name})
 endfunction()
 
