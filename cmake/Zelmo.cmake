@@ -42,10 +42,72 @@ function(zelmo_same_generated_sources)
   endif()
 endfunction()
 
-# One static library per source folder: every .cpp/.h below the folder is part of it,
-# so adding a file needs no CMake edit. Headers are included as "folder/file.h".
+# moc reads every header a class's header includes, for the macros it may define. Given
+# the compiler's own include folders as well, it also reads the whole C++ standard library
+# behind Qt, QCoro and nlohmann::json: 0.4-1 s a header, and the screens' library's 48
+# headers were the longest step of a warm build, one that every test's compile waits for.
+# Without those folders moc skips the standard headers it cannot find and writes the very
+# same output (checked header by header), four times as fast. AUTOMOC gives moc those
+# folders itself, so the library targets run moc through a small script that leaves them out.
+set(zelmo_moc_skipped ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+if(zelmo_moc_skipped AND TARGET Qt6::moc AND CMAKE_HOST_UNIX)
+  list(TRANSFORM zelmo_moc_skipped PREPEND "-I")
+  list(JOIN zelmo_moc_skipped "|" ZELMO_MOC_SKIPPED)
+  get_target_property(ZELMO_MOC_REAL Qt6::moc LOCATION)
+  set(ZELMO_MOC ${CMAKE_BINARY_DIR}/zelmo-moc)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/moc.in ${ZELMO_MOC} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
+# AUTOMOC for the target, through the script above where there is one.
+function(zelmo_automoc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  if(ZELMO_MOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${ZELMO_MOC})
+  endif()
+endfunction()
+
+# Debug builds make the libraries below the screens (core to workflow, the sandbox's)
+# shared: each of the ~70 executables (tests, tools, benchmarks) then links a few small
+# objects against them instead of copying and relocating their debug information again,
+# and with a warm compiler cache those links were half of the build. Release builds (the
+# product, the benchmarks) stay static. The compile lines are the same either way, so the
+# compiler cache serves both. -DZELMO_SHARED_LIBS=ON/OFF overrides.
+set(ZELMO_SHARED_LIBS "auto" CACHE STRING "Shared internal libraries: auto (in Debug builds), ON or OFF")
+
+# The type of an internal library: SHARED or STATIC (see ZELMO_SHARED_LIBS).
+function(zelmo_library_type out)
+  set(shared ${ZELMO_SHARED_LIBS})
+  if(shared STREQUAL "auto")
+    set(shared OFF)
+    if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+      set(shared ON)
+    endif()
+  endif()
+  if(shared)
+    set(${out} SHARED PARENT_SCOPE)
+  else()
+    set(${out} STATIC PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Adds the internal library `name` of `type` (SHARED or STATIC). A shared one compiles its
+# units exactly as a static one, so that both share the compiler cache's entries: no export
+# macro (nothing here marks symbols), and no second -fPIC in front of the flags (every unit
+# that links Qt gets -fPIC from Qt's own compile options already).
+function(zelmo_add_internal_library name type)
+  add_library(${name} ${type} ${ARGN})
+  if(type STREQUAL "SHARED")
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "" POSITION_INDEPENDENT_CODE OFF)
+  endif()
+endfunction()
+
+# One library per source folder: every .cpp/.h below the folder is part of it, so adding
+# a file needs no CMake edit. Headers are included as "folder/file.h". The library is
+# shared or static as zelmo_library_type says; STATIC keeps it static (a library that is
+# its own static QML plugin).
 function(zelmo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
@@ -58,10 +120,14 @@ function(zelmo_library name)
   endif()
   file(GLOB_RECURSE all CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${name} STATIC ${all})
+  set(type STATIC)
+  if(NOT ARG_STATIC)
+    zelmo_library_type(type)
+  endif()
+  zelmo_add_internal_library(${name} ${type} ${all})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  zelmo_automoc(${name})
   zelmo_warnings(${name})
 endfunction()
 
