@@ -55,16 +55,24 @@ class DiagnoseTest : public QObject {
 private slots:
     void initTestCase()
     {
-        base = freePortBase();
-        QVERIFY(base);
-        sandbox.start(QStringLiteral(ZELMO_SANDBOX_EXE),
-                      {QStringLiteral("--port-base"), QString::number(base), QStringLiteral("--write-config"), dir.filePath("z.ini")});
-        QElapsedTimer clock;
-        clock.start();
+        // A port taken by another test between the probe and the listen ends the sandbox at
+        // once: another set of ports is tried.
         QByteArray seen;
-        while (!seen.contains("sandbox ready\n") && clock.elapsed() < 30000 && sandbox.state() != QProcess::NotRunning) {
-            sandbox.waitForReadyRead(200);
-            seen += sandbox.readAllStandardOutput();
+        for (int attempt = 0; attempt < 3 && !seen.contains("sandbox ready\n"); ++attempt) {
+            if (sandbox.state() != QProcess::NotRunning)
+                break;
+            base = freePortBase();
+            QVERIFY(base);
+            sandbox.start(QStringLiteral(ZELMO_SANDBOX_EXE),
+                          {QStringLiteral("--port-base"), QString::number(base), QStringLiteral("--write-config"), dir.filePath("z.ini")});
+            QElapsedTimer clock;
+            clock.start();
+            while (!seen.contains("sandbox ready\n") && clock.elapsed() < 30000 && sandbox.state() != QProcess::NotRunning) {
+                sandbox.waitForReadyRead(200);
+                seen += sandbox.readAllStandardOutput();
+            }
+            if (sandbox.state() == QProcess::NotRunning)
+                seen += sandbox.readAllStandardError();
         }
         QVERIFY2(seen.contains("sandbox ready\n"), seen.constData());
     }

@@ -74,7 +74,10 @@ quint16 refusedPort()
 quint16 freePortBase()
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const quint16 base = quint16(30000 + QRandomGenerator::global()->bounded(25000));
+        // Below Linux's ephemeral range (32768 up): a port the kernel hands to another test's
+        // client socket or port-0 server between this probe and the sandbox's listen would
+        // make the sandbox fail to start.
+        const quint16 base = quint16(20000 + QRandomGenerator::global()->bounded(12700));
         bool free = true;
         for (int i = 0; i < 5 && free; ++i) {
             QTcpServer probe;

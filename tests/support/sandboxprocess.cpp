@@ -27,13 +27,22 @@ SandboxProcess::~SandboxProcess()
 
 bool SandboxProcess::start(const QStringList &options)
 {
-    m_portBase = freePortBase();
-    if (!m_portBase || !m_dir.isValid())
-        return false;
-    m_process.start(m_program, QStringList{QStringLiteral("--port-base"), QString::number(m_portBase),
-                                           QStringLiteral("--write-config"), configFile()}
-                                   + options);
-    return waitFor("sandbox ready\n", startMs);
+    // Another test may take one of the probed ports before the sandbox listens on it: the
+    // sandbox then ends at once, and a new set of ports is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_portBase = freePortBase();
+        if (!m_portBase || !m_dir.isValid())
+            return false;
+        m_process.start(m_program, QStringList{QStringLiteral("--port-base"), QString::number(m_portBase),
+                                               QStringLiteral("--write-config"), configFile()}
+                                       + options);
+        if (waitFor("sandbox ready\n", startMs))
+            return true;
+        if (m_process.state() != QProcess::NotRunning)
+            return false;
+        m_process.waitForFinished();
+    }
+    return false;
 }
 
 void SandboxProcess::stop()
