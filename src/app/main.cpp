@@ -111,6 +111,7 @@ int main(int argc, char *argv[])
     zelmo::AppUi ui(context);
     const QString fontFamily = fonts.get();
     ui.myApp().setFontFamily(fontFamily);
+    zelmo::setDefaultAppFont(fontFamily);
     QQuickWindow *window = zelmo::openAppWindow(ui, *engine, settingsError);
     if (!window)
         return 1;

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QResource>
 
 namespace zelmo {
@@ -47,6 +48,13 @@ QString loadAppFonts()
     return family;
 }
 
+void setDefaultAppFont(const QString &family)
+{
+    QFont font = QGuiApplication::font();
+    font.setFamilies({family});
+    QGuiApplication::setFont(font);
+}
+
 void warmUpAppFonts(const QString &family)
 {
     // Measuring a text makes Qt open the face and shape with it; the faces stay cached.
@@ -56,7 +64,7 @@ void warmUpAppFonts(const QString &family)
         font.setWeight(weight);
         QFontMetricsF(font).horizontalAdvance(QStringLiteral("Código Acessar SERVIDOR INACESSÍVEL!"));
     }
-    QFont icons(QStringLiteral("Material Icons"));
+    QFont icons(QStringLiteral("Zelmo Icons"));
     icons.setPixelSize(20);
     QFontMetricsF(icons).horizontalAdvance(QStringLiteral("info_outline"));
 }

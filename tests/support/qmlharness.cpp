@@ -52,6 +52,7 @@ QmlHarness::QmlHarness(Context &context)
     : m_ui(std::make_unique<AppUi>(context)), m_engine(std::make_unique<QQmlApplicationEngine>())
 {
     m_ui->myApp().setFontFamily(loadAppFonts());
+    setDefaultAppFont(m_ui->myApp().fontFamily());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
             m_warnings << warning.toString();

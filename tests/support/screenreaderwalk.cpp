@@ -34,7 +34,7 @@ QString accessibleName(QQuickItem *item)
 
 bool isGlyph(const QQuickItem *item)
 {
-    return item->property("font").value<QFont>().family() == QLatin1String("Material Icons");
+    return item->property("font").value<QFont>().family() == QLatin1String("Zelmo Icons");
 }
 
 bool isControl(const QQuickItem *item)

@@ -81,6 +81,7 @@ int main(int argc, char *argv[])
 
     zelmo::AppUi ui(shop ? zelmo::shopContext(*shop) : context);
     ui.myApp().setFontFamily(zelmo::loadAppFonts());
+    zelmo::setDefaultAppFont(ui.myApp().fontFamily());
     QQmlApplicationEngine engine;
     QQuickWindow *window = nullptr;
     if (shop) {

@@ -21,7 +21,7 @@ QtObject {
     // Behind a warning or a question: the page is put out of mind, not just dimmed.
     readonly property color alertScrim: "#C2101418"
 
-    readonly property string iconFont: "Material Icons"
+    readonly property string iconFont: "Zelmo Icons"
     readonly property int pageTransition: 300
 
     // The PNG artwork under assets/img, by its name without ".png".
