@@ -1,7 +1,8 @@
 // bench-startup-login [--rounds N]: how long the app takes from process start to the login
 // screen drawn, against the sandbox on loopback, next to the smallest Qt Quick window's time
 // to its first frame on the same machine, in the same run (the two interleaved, medians of N
-// rounds). Prints both, their ratio (goal: at most 2) and the sandbox's own answer time.
+// rounds). Prints both (with the moment the app's start-up screen was drawn), their ratio
+// (goal: at most 2) and the sandbox's own answer time.
 // Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include <QCoreApplication>
@@ -42,9 +43,11 @@ QProcessEnvironment environment(const QTemporaryDir &home)
     return env;
 }
 
-// Milliseconds from the start of `program` until it prints a line holding `marker`.
+// Milliseconds from the start of `program` until it prints a line holding `marker` (and,
+// when asked, until it printed `earlier` on the way).
 std::optional<double> timeUntil(const QString &program, const QStringList &arguments, const QByteArray &marker,
-                                const QProcessEnvironment &env)
+                                const QProcessEnvironment &env, const QByteArray &earlier = {},
+                                std::optional<double> *earlierAt = nullptr)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -56,6 +59,8 @@ std::optional<double> timeUntil(const QString &program, const QStringList &argum
     while (clock.elapsed() < 60000 && process.state() != QProcess::NotRunning) {
         process.waitForReadyRead(20);
         seen += process.readAllStandardOutput();
+        if (earlierAt && !*earlierAt && seen.contains(earlier))
+            *earlierAt = double(clock.nsecsElapsed()) / 1e6;
         if (seen.contains(marker)) {
             elapsed = double(clock.nsecsElapsed()) / 1e6;
             break;
@@ -114,13 +119,15 @@ int main(int argc, char *argv[])
     }
     const QString registry = QSettings(config, QSettings::IniFormat).value(QStringLiteral("settings/registryServerUrl")).toString();
 
-    QList<double> appTimes, baseTimes, answerTimes;
+    QList<double> appTimes, splashTimes, baseTimes, answerTimes;
     QNetworkAccessManager nam;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir home;
         const QProcessEnvironment env = environment(home);
         const auto base = timeUntil(QStringLiteral(ZELMO_MINIMAL_QUICK_EXE), {}, "first frame", env);
-        const auto login = timeUntil(QStringLiteral(ZELMO_APP_EXE), {QStringLiteral("--config"), config}, "page: LoginPage", env);
+        std::optional<double> splash;
+        const auto login = timeUntil(QStringLiteral(ZELMO_APP_EXE), {QStringLiteral("--config"), config}, "page: LoginPage", env,
+                                     "page: SplashScreenPage", &splash);
         for (int i = 0; i < 5; ++i) {
             const auto answer = sandboxAnswer(nam, registry + QStringLiteral("/getdadosfuncao/kavroversaoapp/QRB"));
             if (answer)
@@ -130,6 +137,8 @@ int main(int argc, char *argv[])
             return 1;
         baseTimes << *base;
         appTimes << *login;
+        if (splash)
+            splashTimes << *splash;
     }
     sandbox.terminate();
     sandbox.waitForFinished(5000);
@@ -137,8 +146,8 @@ int main(int argc, char *argv[])
     const double appMs = median(appTimes);
     const double baseMs = median(baseTimes);
     const double ratio = baseMs > 0 ? appMs / baseMs : 0;
-    std::printf("startup-to-login: app %.0f ms, minimal Qt Quick window %.0f ms, ratio %.2f (goal <= 2: %s), "
-                "sandbox answer %.2f ms (medians of %d rounds)\n",
-                appMs, baseMs, ratio, ratio <= 2 ? "met" : "not met", median(answerTimes), rounds);
+    std::printf("startup-to-login: app %.0f ms (start-up screen drawn at %.0f ms), minimal Qt Quick window %.0f ms, "
+                "ratio %.2f (goal <= 2: %s), sandbox answer %.2f ms (medians of %d rounds)\n",
+                appMs, median(splashTimes), baseMs, ratio, ratio <= 2 ? "met" : "not met", median(answerTimes), rounds);
     return 0;
 }

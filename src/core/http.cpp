@@ -201,7 +201,8 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
     // Qt follows redirects by default, carrying the authorization header along and turning
     // a POST into a GET on 301-303: the 3xx itself is the answer.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (!m_extraCas.isEmpty()) {
+    // Plain HTTP (the local server, the registry) leaves the TLS library alone.
+    if (!m_extraCas.isEmpty() && url.scheme() == QLatin1String("https")) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.addCaCertificates(m_extraCas);
         req.setSslConfiguration(ssl);
