@@ -76,7 +76,8 @@ ApplicationWindow {
     // Open sheets by their navigator token.
     property var sheets: ({})
 
-    Component { id: bottomSheet; BottomSheet {} }
+    // Read when the first sheet opens, not with the window.
+    property Component bottomSheet: null
 
     Connections {
         target: AppNavigator
@@ -106,7 +107,9 @@ ApplicationWindow {
             stack.pop()
         }
         function onSheetRequested(token, url, properties) {
-            const sheet = bottomSheet.createObject(dialogs, { token: token, source: url, pageProperties: properties })
+            if (!window.bottomSheet)
+                window.bottomSheet = Qt.createComponent(Qt.resolvedUrl("Components/BottomSheet.qml"))
+            const sheet = window.bottomSheet.createObject(dialogs, { token: token, source: url, pageProperties: properties })
             window.sheets[token] = sheet
             sheet.closed.connect(function() {
                 delete window.sheets[token]

@@ -25,16 +25,16 @@ Item {
         target: AppDialogs
 
         function onWarningRequested(request) {
-            host.show(warningDialog, { request: request })
+            host.show(host.dialog("WarningDialog"), { request: request })
         }
         function onConfirmRequested(request) {
-            host.show(confirmDialog, { request: request })
+            host.show(host.dialog("ConfirmDialog"), { request: request })
         }
         function onOverlayRequested(kind) {
-            const component = kind === AppDialogs.LoadingOverlay ? loadingDialog
-                            : kind === AppDialogs.FullScreenLoadingOverlay ? fullScreenLoadingDialog
-                            : blockScreenDialog
-            const popup = host.show(component, {})
+            const name = kind === AppDialogs.LoadingOverlay ? "LoadingDialog"
+                       : kind === AppDialogs.FullScreenLoadingOverlay ? "FullScreenLoadingDialog"
+                       : "BlockScreenDialog"
+            const popup = host.show(host.dialog(name), {})
             host.overlays = host.overlays.concat([popup])
         }
         function onOverlayCloseRequested() {
@@ -46,9 +46,12 @@ Item {
         }
     }
 
-    Component { id: warningDialog; WarningDialog {} }
-    Component { id: confirmDialog; ConfirmDialog {} }
-    Component { id: loadingDialog; LoadingDialog {} }
-    Component { id: fullScreenLoadingDialog; FullScreenLoadingDialog {} }
-    Component { id: blockScreenDialog; BlockScreenDialog {} }
+    // Each kind of dialog is read when it is first asked for, not with the window: most
+    // starts and most shifts never show some of them.
+    property var components: ({})
+    function dialog(name) {
+        if (!components[name])
+            components[name] = Qt.createComponent(Qt.resolvedUrl("../Dialogs/" + name + ".qml"))
+        return components[name]
+    }
 }

@@ -261,12 +261,11 @@ Rectangle {
         controller: controller
     }
 
-    // The print sheet is made the first time a card's print button is pressed.
-    property PrintSheet printSheet: null
-    Component { id: printSheetComponent; PrintSheet {} }
+    // The print sheet is read and made the first time a card's print button is pressed.
+    property QtObject printSheet: null
     function openPrintSheet(orderId) {
         if (!printSheet)
-            printSheet = printSheetComponent.createObject(page)
+            printSheet = Qt.createComponent(Qt.resolvedUrl("../Components/PrintSheet.qml")).createObject(page)
         printSheet.openFor(orderId)
     }
 
