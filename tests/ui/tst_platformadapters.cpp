@@ -1,10 +1,12 @@
 // The production adapters of the platform ports: machine id, clipboard, product-page link
-// and the alarm player (silent without an audio output, playing the alarm with one).
+// and the alarm player (silent without an audio output, playing the alarm with one); and
+// the fonts built into the app.
 
 #include "core/appstate.h"
 #include "core/context.h"
 #include "core/http.h"
 #include "support/fakeports.h"
+#include "ui/appfonts.h"
 #include "ui/desktoplauncher.h"
 #include "ui/mediaalarmplayer.h"
 #include "ui/systemclipboard.h"
@@ -13,6 +15,8 @@
 #include <QAudioDevice>
 #include <QClipboard>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMediaDevices>
 #include <QTemporaryDir>
@@ -98,6 +102,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(alarm.isPlaying(), 5000);
         alarm.stop();
         QVERIFY(!alarm.isPlaying());
+    }
+
+    // The icon font is the app's own copy under its own family: nothing installed on the
+    // machine (the system's Material Icons files among them) can stand in for it, its file
+    // is whole (the font's checksum holds), and an icon's name shapes to one square glyph.
+    void iconFontIsTheBuiltInCopy()
+    {
+        loadAppFonts();
+        QFont icons(QStringLiteral("Zelmo Icons"));
+        icons.setPixelSize(24);
+        QCOMPARE(QFontInfo(icons).family(), QStringLiteral("Zelmo Icons"));
+        QCOMPARE(QFontMetricsF(icons).horizontalAdvance(QStringLiteral("content_copy")), 24.0);
+
+        QFile file(QStringLiteral(":/Zelmo/assets/fonts/ZelmoIcons-Regular.ttf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        QCOMPARE(data.size() % 4, 0);
+        quint32 sum = 0;
+        for (qsizetype at = 0; at < data.size(); at += 4)
+            sum += quint32(uchar(data[at])) << 24 | quint32(uchar(data[at + 1])) << 16 | quint32(uchar(data[at + 2])) << 8
+                   | quint32(uchar(data[at + 3]));
+        QCOMPARE(sum, 0xB1B0AFBAu);
     }
 };
 
