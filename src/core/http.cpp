@@ -17,6 +17,17 @@ namespace zelmo {
 
 namespace {
 
+// The TLS settings of a request: the system's plus the installation's extra CAs. Adding CAs
+// ends the loading of the system's roots on demand, so only when there are some.
+std::optional<QSslConfiguration> extraTls(const QList<QSslCertificate> &extraCas)
+{
+    if (extraCas.isEmpty())
+        return std::nullopt;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(extraCas);
+    return tls;
+}
+
 // A request body that can be read once and not rewound after its first byte: Qt sends a
 // request again only when it can rewind its body, so a drop after the body went out ends
 // the request with an error instead of a second copy at the server.
@@ -155,6 +166,11 @@ Http::Http(QObject *parent)
     // Replies are deleted by send(); no cookies are kept between requests.
     m_manager.setAutoDeleteReplies(false);
     m_manager.setCookieJar(nullptr);
+    // The manager's own reply for a connection opened ahead (see preconnect) has no owner.
+    connect(&m_manager, &QNetworkAccessManager::finished, this, [](QNetworkReply *reply) {
+        if (reply->url().scheme().startsWith(QLatin1String("preconnect")))
+            reply->deleteLater();
+    });
 }
 
 bool Http::addTrustedCaFile(const QString &pemFile, QString *error)
@@ -180,6 +196,19 @@ void Http::addTrustedCaCertificates(const QList<QSslCertificate> &certificates)
     m_extraCas += certificates;
 }
 
+void Http::preconnect(const QStringList &urls)
+{
+    for (const QString &text : urls) {
+        const QUrl url(text);
+        if (!url.isValid() || url.host().isEmpty() || url.scheme() != QLatin1String("https"))
+            continue;
+        // HTTP/1.1 as the requests speak it, so that the first one takes this connection.
+        QSslConfiguration tls = extraTls(m_extraCas).value_or(QSslConfiguration::defaultConfiguration());
+        tls.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
+        m_manager.connectToHostEncrypted(url.host(), quint16(url.port(443)), tls);
+    }
+}
+
 QCoro::Task<HttpAnswer> Http::send(HttpRequest request)
 {
     const QString url = request.url;
@@ -202,11 +231,9 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
     // a POST into a GET on 301-303: the 3xx itself is the answer.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Plain HTTP (the local server, the registry) leaves the TLS library alone.
-    if (!m_extraCas.isEmpty() && url.scheme() == QLatin1String("https")) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_extraCas);
-        req.setSslConfiguration(ssl);
-    }
+    if (url.scheme() == QLatin1String("https"))
+        if (const std::optional<QSslConfiguration> tls = extraTls(m_extraCas))
+            req.setSslConfiguration(*tls);
     for (const auto &[key, value] : request.headers)
         req.setRawHeader(key, value);
     if (request.bodyKind != HttpRequest::BodyKind::None && !hasHeader(request.headers, "content-type")) {

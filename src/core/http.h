@@ -126,6 +126,12 @@ public:
 
     QCoro::Task<HttpAnswer> send(HttpRequest request);
 
+    // Opens the connection to each of these https:// services, its TLS handshake included,
+    // ahead of its first request, which then finds it ready. Nothing is sent on it; a
+    // service that cannot be reached is left for the request to report. Other addresses are
+    // left alone (Qt's plain preconnection is not one the requests would take).
+    void preconnect(const QStringList &urls);
+
 signals:
     // Every answer send() gives, substitutes included, with the URL it was for
     // (diagnostics explain failures with it; never log the URL, it may carry a secret).

@@ -86,6 +86,7 @@ QString HttpServer::baseUrl() const
 
 void HttpServer::incomingConnection(qintptr descriptor)
 {
+    ++m_connections;
     if (isTls()) {
         auto *socket = new QSslSocket(this);
         if (!socket->setSocketDescriptor(descriptor)) {

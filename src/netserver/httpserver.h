@@ -73,6 +73,8 @@ public:
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listenLoopback(quint16 port = 0);
     QString baseUrl() const;   // "http://127.0.0.1:PORT" or "https://..."
+    // Connections accepted so far (a client reusing its connections opens few).
+    int connectionCount() const { return m_connections; }
 
 signals:
     void requestReceived();
@@ -83,6 +85,7 @@ protected:
 private:
     void serve(QTcpSocket *socket);
     Handler m_handler;
+    int m_connections = 0;
     QSslCertificate m_certificate;
     QSslKey m_key;
 };

@@ -248,7 +248,12 @@ QCoro::Task<StartupEnd> getInitialConfig(Context &appCtx, QPointer<StartupScreen
     emit screen->statusChanged();
     // Only this start's answer decides: a restart after the registry went away starts offline.
     state.cloudOnline = false;
-    co_await reqServerAppVersion(ctx);
+    QCoro::Task<void> version = reqServerAppVersion(ctx);
+    // The cloud API and iFood are asked further on; their connections (TLS handshakes
+    // included) are opened while the registry answers, side by side, instead of one by one
+    // on the way. The registry's request went out first.
+    ctx.http.preconnect({state.cloudApiUrl, QStringLiteral("https://") + state.ifoodApiHost});
+    co_await version;
     if (run.replaced())
         co_return StartupEnd::Replaced;
 

@@ -286,6 +286,26 @@ private slots:
         QVERIFY(exact);
     }
 
+    // A connection opened ahead, its TLS handshake included, carries the first request:
+    // nothing was sent on it before and no second connection is opened. What is not an
+    // https:// address is left alone.
+    void preconnectedConnectionCarriesTheFirstRequest()
+    {
+        RecordingServer server(RecordingServer::Scheme::Https);
+        RecordingServer plain;
+        Http http;
+        QVERIFY(http.addTrustedCaFile(server.caFile()));
+        http.preconnect({server.baseUrl(), plain.baseUrl(), QStringLiteral("not a url")});
+        QTRY_COMPARE(server.connections(), 1);
+        QTest::qWait(200);   // the client's handshake ends after the server's accept
+        QVERIFY(server.requests().isEmpty());
+        QCOMPARE(plain.connections(), 0);
+        const auto answer = run(http, HttpRequest::get(server.baseUrl() + "/x"));
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.connections(), 1);
+    }
+
     void unreadableCaFileIsReported()
     {
         Http http;

@@ -32,6 +32,7 @@ public:
     void setDefault(ServerResponse response) { m_default = std::move(response); }
 
     const QList<ServerRequest> &requests() const { return m_requests; }
+    int connections() const { return m_server.connectionCount(); }
     ServerRequest last() const { return m_requests.value(m_requests.size() - 1); }
     void clear() { m_requests.clear(); }
     // Back to a fresh server: no requests, queue, routes or handler; "{}" by default.
