@@ -1,6 +1,7 @@
 #include "core/http.h"
 
 #include "core/log.h"
+#include "core/records/jsonfields.h"
 
 #include <QFile>
 #include <QNetworkReply>
@@ -154,10 +155,8 @@ HttpRequest &HttpRequest::form(const QList<std::pair<QString, QString>> &fields)
 
 std::optional<nlohmann::ordered_json> HttpAnswer::json() const
 {
-    auto parsed = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
-    if (parsed.is_discarded())
-        return std::nullopt;
-    return parsed;
+    const QByteArray utf8 = body.toUtf8();
+    return jsonfield::parseDocument(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 Http::Http(QObject *parent)

@@ -1,5 +1,6 @@
 // The local server's records read from its rows and written back: defaults for missing and
-// null keys, numbers in text form, values of the wrong kind, and key order of toJson.
+// null keys, numbers in text form, values of the wrong kind, and key order of toJson; and the
+// document parser every answer goes through, against nlohmann's own.
 
 #include "core/records/jsonfields.h"
 #include "core/records/localrecords.h"
@@ -252,6 +253,40 @@ private slots:
         QVERIFY(json["autonum"].is_null() && json["id"].is_null());
         QCOMPARE(json["cod_vnd_nota"], "");
         QCOMPARE(json.size(), 19u);
+    }
+
+    // The answers' parser builds exactly the document nlohmann's parser builds, and refuses
+    // what it refuses.
+    void documentParserMatchesNlohmann_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("rows sharing keys") << QByteArray("[{\"a\":\"1\",\"b\":null,\"c\":[1,2]},{\"a\":\"2\",\"b\":\"x\",\"c\":[]},{\"a\":\"3\"}]");
+        QTest::newRow("nested") << QByteArray("{\"o\":{\"p\":{\"q\":[{\"r\":1},{\"s\":[true,false,null]}]}},\"t\":\"fim\"}");
+        QTest::newRow("repeated key") << QByteArray("{\"a\":1,\"b\":2,\"a\":{\"x\":3}}");
+        QTest::newRow("numbers")
+            << QByteArray("[0,-1,18446744073709551615,9223372036854775807,-9223372036854775808,1.5,-0.0,1e300,2E-5,99999999999999999999]");
+        QTest::newRow("texts") << QByteArray("[\"S\\u00e3o Paulo\",\"\\ud83c\\udf55\",\"a\\\"b\\\\c\\n\",\"Jo\xc3\xa3o\",\"\"]");
+        QTest::newRow("a lone text") << QByteArray("  \"s\xc3\xb3\"  ");
+        QTest::newRow("empty containers") << QByteArray("[{},[],[[]],{\"a\":{}}]");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("cut short") << QByteArray("[{\"a\":\"1\"},{\"a\"");
+        QTest::newRow("trailing text") << QByteArray("{\"a\":1} x");
+        QTest::newRow("two documents") << QByteArray("{} {}");
+        QTest::newRow("bad UTF-8") << QByteArray("[\"\xff\"]");
+        QTest::newRow("control in text") << QByteArray("[\"a\nb\"]");
+        QTest::newRow("comment") << QByteArray("[1 /* x */]");
+        QTest::newRow("html error page") << QByteArray("<html>500</html>");
+    }
+    void documentParserMatchesNlohmann()
+    {
+        QFETCH(QByteArray, text);
+        const ordered_json expected = ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+        const std::optional<ordered_json> parsed = jsonfield::parseDocument(std::string_view(text.constData(), size_t(text.size())));
+        QCOMPARE(parsed.has_value(), !expected.is_discarded());
+        if (parsed) {
+            QCOMPARE(dump(*parsed), dump(expected));
+            QVERIFY(*parsed == expected);
+        }
     }
 };
 

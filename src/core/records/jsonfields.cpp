@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 namespace zelmo::jsonfield {
 
@@ -59,10 +61,14 @@ const ordered_json *value(const ordered_json &parent, const char *key)
     if (!parent.is_object())
         throw JsonFieldError(QStringLiteral("o registro com \"%1\" deveria ser um objeto, mas é %2")
                                  .arg(QString::fromUtf8(key), kindName(parent)));
-    const auto it = parent.find(key);
-    if (it == parent.end() || it->is_null())
-        return nullptr;
-    return &*it;
+    // The members in place, compared as views: a lookup builds no std::string of the key
+    // (one allocation for keys past 15 characters), and there is one member per key.
+    const std::string_view wanted(key);
+    for (const auto &[name, member] : parent.get_ref<const ordered_json::object_t &>()) {
+        if (name == wanted)
+            return member.is_null() ? nullptr : &member;
+    }
+    return nullptr;
 }
 
 const ordered_json *object(const ordered_json &parent, const char *key)
@@ -202,12 +208,106 @@ const ordered_json &asArray(const ordered_json &document, const char *what)
     return document;
 }
 
+namespace {
+
+// Builds the document as nlohmann's own DOM parser does (a repeated key keeps its first
+// place and takes the last value), except that each object starts with room for as many
+// members as the last object closed at its depth had. The rows of a list share their keys,
+// so a row's members are not moved again and again as it grows.
+class DocumentBuilder {
+public:
+    using Json = ordered_json;
+
+    Json root;
+
+    bool null() { return add(nullptr) != nullptr; }
+    bool boolean(bool value) { return add(value) != nullptr; }
+    bool number_integer(Json::number_integer_t value) { return add(value) != nullptr; }
+    bool number_unsigned(Json::number_unsigned_t value) { return add(value) != nullptr; }
+    bool number_float(Json::number_float_t value, const Json::string_t &) { return add(value) != nullptr; }
+    bool string(Json::string_t &value) { return add(std::move(value)) != nullptr; }
+    bool binary(Json::binary_t &value) { return add(Json::binary(std::move(value))) != nullptr; }
+
+    bool start_object(std::size_t)
+    {
+        Json *object = add(Json::value_t::object);
+        if (m_hints.size() <= m_open.size())
+            m_hints.resize(m_open.size() + 1, 0);
+        object->get_ref<Json::object_t &>().reserve(m_hints[m_open.size()]);
+        m_open.push_back(object);
+        return true;
+    }
+    bool key(Json::string_t &name)
+    {
+        auto &members = m_open.back()->get_ref<Json::object_t &>();
+        for (auto &[existing, member] : members) {
+            if (existing == name) {
+                m_member = &member;
+                return true;
+            }
+        }
+        members.emplace_back(std::move(name), nullptr);
+        m_member = &members.back().second;
+        return true;
+    }
+    bool end_object()
+    {
+        m_hints[m_open.size() - 1] = m_open.back()->size();
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        m_open.push_back(add(Json::value_t::array));
+        return true;
+    }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
+
+private:
+    template <typename Value>
+    Json *add(Value &&value)
+    {
+        Json *placed = nullptr;
+        if (m_open.empty()) {
+            root = Json(std::forward<Value>(value));
+            placed = &root;
+        } else if (m_open.back()->is_array()) {
+            auto &items = m_open.back()->get_ref<Json::array_t &>();
+            items.emplace_back(std::forward<Value>(value));
+            placed = &items.back();
+        } else {
+            *m_member = Json(std::forward<Value>(value));
+            placed = m_member;
+        }
+        return placed;
+    }
+
+    std::vector<Json *> m_open;        // the objects and arrays not yet closed, outermost first
+    std::vector<std::size_t> m_hints;  // per depth, the member count of the last object closed
+    Json *m_member = nullptr;          // where the value after the last key goes
+};
+
+} // namespace
+
+std::optional<ordered_json> parseDocument(std::string_view utf8)
+{
+    DocumentBuilder builder;
+    if (!ordered_json::sax_parse(utf8.begin(), utf8.end(), &builder))
+        return std::nullopt;
+    return std::move(builder.root);
+}
+
 ordered_json parseUtf8(const QByteArray &body)
 {
-    ordered_json parsed = ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (parsed.is_discarded())
+    std::optional<ordered_json> parsed = parseDocument(std::string_view(body.constData(), size_t(body.size())));
+    if (!parsed)
         throw JsonFieldError(QStringLiteral("resposta não é JSON"));
-    return parsed;
+    return std::move(*parsed);
 }
 
 ordered_json parse(const QString &body)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 
 namespace zelmo::jsonfield {
@@ -64,6 +65,9 @@ const ordered_json &asArray(const ordered_json &document, const char *what);
 // A body parsed as JSON, or a JsonFieldError ("resposta não é JSON").
 ordered_json parse(const QString &body);
 ordered_json parseUtf8(const QByteArray &body);
+// The same document nlohmann's parser builds from UTF-8 text, or nothing when the text is
+// not JSON; the members of a list's rows are not moved again as each row fills.
+std::optional<ordered_json> parseDocument(std::string_view utf8);
 
 // Runs `read` and gives why it failed (the JsonFieldError's text, or the JSON library's),
 // or nothing when it went through. Lets a coroutine log the failure outside the handler.
