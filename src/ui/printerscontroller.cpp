@@ -28,7 +28,10 @@ QCoro::Task<bool> PrintersController::load(Context &ctx)
 void PrintersController::chosen(int index)
 {
     AppState &s = state();
-    const Printers printer = s.pravikData.printers.value(index);
+    // An index off the list chooses no printer.
+    const QList<Printers> &printers = s.pravikData.printers;
+    const Printers none;
+    const Printers &printer = index >= 0 && index < printers.size() ? printers.at(index) : none;
     s.selectedPrinterPort = printer.PORTA_IMPRESSAO.value_or(QString());
     s.selectedPrinterName = printer.DESCRICAO.value_or(QString());
     rebuild();
