@@ -220,13 +220,14 @@ public:
 
     Json root;
 
-    bool null() { return add(nullptr) != nullptr; }
-    bool boolean(bool value) { return add(value) != nullptr; }
-    bool number_integer(Json::number_integer_t value) { return add(value) != nullptr; }
-    bool number_unsigned(Json::number_unsigned_t value) { return add(value) != nullptr; }
-    bool number_float(Json::number_float_t value, const Json::string_t &) { return add(value) != nullptr; }
-    bool string(Json::string_t &value) { return add(std::move(value)) != nullptr; }
-    bool binary(Json::binary_t &value) { return add(Json::binary(std::move(value))) != nullptr; }
+    // Each callback goes on with the parse (true); only an error stops it.
+    bool null() { add(nullptr); return true; }
+    bool boolean(bool value) { add(value); return true; }
+    bool number_integer(Json::number_integer_t value) { add(value); return true; }
+    bool number_unsigned(Json::number_unsigned_t value) { add(value); return true; }
+    bool number_float(Json::number_float_t value, const Json::string_t &) { add(value); return true; }
+    bool string(Json::string_t &value) { add(std::move(value)); return true; }
+    bool binary(Json::binary_t &value) { add(Json::binary(std::move(value))); return true; }
 
     bool start_object(std::size_t)
     {
@@ -269,22 +270,22 @@ public:
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
 
 private:
+    // Puts the value in its place (the document itself, the end of the open list, or the
+    // open object's member of the last key) and answers where it went.
     template <typename Value>
     Json *add(Value &&value)
     {
-        Json *placed = nullptr;
         if (m_open.empty()) {
             root = Json(std::forward<Value>(value));
-            placed = &root;
-        } else if (m_open.back()->is_array()) {
+            return &root;
+        }
+        if (m_open.back()->is_array()) {
             auto &items = m_open.back()->get_ref<Json::array_t &>();
             items.emplace_back(std::forward<Value>(value));
-            placed = &items.back();
-        } else {
-            *m_member = Json(std::forward<Value>(value));
-            placed = m_member;
+            return &items.back();
         }
-        return placed;
+        *m_member = Json(std::forward<Value>(value));
+        return m_member;
     }
 
     std::vector<Json *> m_open;        // the objects and arrays not yet closed, outermost first
