@@ -3,7 +3,9 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace zelmo {
 
@@ -59,11 +61,21 @@ QString redact(const QString &text)
     // Authorization values.
     static const QRegularExpression auth(QStringLiteral(R"re((\b(?:Bearer|Basic)\s+)[A-Za-z0-9\-._~+/=]+)re"),
                                          QRegularExpression::CaseInsensitiveOption);
-    out.replace(auth, QStringLiteral("\\1") + mask);
+    // Most lines name no secret at all: the patterns run only where one of their names is.
+    const auto holds = [&out](QLatin1StringView word) { return out.contains(word, Qt::CaseInsensitive); };
+    if (holds(QLatin1StringView("bearer")) || holds(QLatin1StringView("basic")))
+        out.replace(auth, QStringLiteral("\\1") + mask);
     // JSON fields ("senha": "x") and form or query fields (clientSecret=x) that hold secrets.
     static const QString names = QStringLiteral(
         "(?:senha|password|passwordAuth|userNameAuth|clientSecret|client_secret|accessToken|access_token|"
         "refreshToken|token|cloudLoginPassword|ifoodClientSecret|authorization)");
+    // Every name above holds one of these words.
+    static constexpr QLatin1StringView words[] = {
+        QLatin1StringView("senha"), QLatin1StringView("password"), QLatin1StringView("usernameauth"),
+        QLatin1StringView("clientsecret"), QLatin1StringView("client_secret"), QLatin1StringView("token"),
+        QLatin1StringView("authorization")};
+    if (std::none_of(std::begin(words), std::end(words), holds))
+        return out;
     static const QRegularExpression jsonField(
         QStringLiteral(R"re(("%1"\s*:\s*)"(?:[^"\\]|\\.)*")re").arg(names), QRegularExpression::CaseInsensitiveOption);
     out.replace(jsonField, QStringLiteral("\\1\"") + mask + QLatin1Char('"'));

@@ -86,6 +86,8 @@ bool QmlHarness::openApp(const QString &settingsError)
 QQuickItem *QmlHarness::showPage(const QString &name, const QVariantMap &properties)
 {
     m_ui->navigator().replaceAll(Page{name, properties});
+    // A page fades in over the one it replaces: it is found once it shows.
+    waitForPages();
     return find(name);
 }
 
@@ -114,7 +116,7 @@ QQuickItem *QmlHarness::find(const QString &objectName) const
         if (shown(item))
             return item;
     }
-    // Popups show their items in the window's overlay: walk the visual tree too.
+    // Popups show their items over the window, outside their screen: walk the visual tree too.
     return findShown(m_window->contentItem(), objectName);
 }
 
@@ -124,7 +126,7 @@ QObject *QmlHarness::findPopup(const QString &objectName) const
         return nullptr;
     const auto objects = m_window->findChildren<QObject *>(objectName);
     for (QObject *object : objects) {
-        if (object->inherits("QQuickPopup") && object->property("visible").toBool())
+        if (object->property("isPopupLayer").toBool() && object->property("visible").toBool())
             return object;
     }
     return nullptr;

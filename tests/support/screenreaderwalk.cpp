@@ -37,10 +37,26 @@ bool isGlyph(const QQuickItem *item)
     return item->property("font").value<QFont>().family() == QLatin1String("Zelmo Icons");
 }
 
-bool isControl(const QQuickItem *item)
+// Something a person operates: a button, switch or slider (by the role it gives screen
+// readers), a text input, or anything the keyboard reaches by Tab.
+bool isControl(QQuickItem *item)
 {
-    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput")
-           || item->inherits("QQuickTextEdit") || item->inherits("QQuickSlider") || item->activeFocusOnTab();
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") || item->activeFocusOnTab())
+        return true;
+    const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    if (!accessible)
+        return false;
+    switch (accessible->role()) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Slider:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The accessibility tree under `node`: every object a screen reader reaches, with its role.
@@ -54,18 +70,22 @@ void collect(QAccessibleInterface *node, QHash<QObject *, QAccessible::Role> &re
         collect(node->child(i), reached, depth + 1);
 }
 
-// A text inside a control that has a name: the control speaks for it.
+// A text inside a control that has a name, or among a text field's own decorations (a mark
+// before its text): the control speaks for it.
 bool insideNamedControl(QQuickItem *item, const QSet<QQuickItem *> &under)
 {
     for (QQuickItem *at = item->parentItem(); at && under.contains(at); at = at->parentItem()) {
         if (isControl(at) && !accessibleName(at).trimmed().isEmpty())
+            return true;
+        auto *input = at->property("inputItem").value<QQuickItem *>();
+        if (input && isControl(input) && !accessibleName(input).trimmed().isEmpty())
             return true;
     }
     return false;
 }
 
 // The items of the screen: its visual tree (list delegates included) and its objects (the
-// popups it declares show their items in the window's overlay, outside the visual tree).
+// popups it declares show their items over the window, outside the screen's own tree).
 QList<QQuickItem *> itemsUnder(QQuickItem *root)
 {
     QList<QQuickItem *> items;

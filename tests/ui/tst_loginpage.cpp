@@ -142,7 +142,10 @@ private slots:
         h().pressKey(Qt::Key_Return);
         QVERIFY(!controller()->property("loggingIn").toBool());
         h().typeText(QStringLiteral("1234"));
-        QCOMPARE(field(QStringLiteral("passwordInput"))->property("displayText").toString(), QStringLiteral("••••"));
+        // What the field's text input shows.
+        const QObject *shownText = field(QStringLiteral("passwordInput"))->property("inputItem").value<QObject *>();
+        QVERIFY(shownText);
+        QCOMPARE(shownText->property("displayText").toString(), QStringLiteral("••••"));
         h().pressKey(Qt::Key_Return);
         QVERIFY(controller()->property("loggingIn").toBool());
         QVERIFY(h().isShown(QStringLiteral("loginWave")));

@@ -7,6 +7,7 @@
 #include "support/qmlharness.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace zelmo;
@@ -107,12 +108,12 @@ private slots:
 
     void unknownPageDoesNotHang()
     {
+        // The failed load is reported, as it should be.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("page not loaded: .*NoSuchPage")));
         auto task = nav().pushForResult(Page{QStringLiteral("NoSuchPage"), {}});
         QTRY_VERIFY(task.isReady());
         QCOMPARE(nav().pageNames(), QStringList{QStringLiteral("SplashScreenPage")});
         QCOMPARE(QmlNavigator::pageUrl(QStringLiteral("../Main")), QUrl());
-        // The failed load is reported, as it should be.
-        QVERIFY(f->harness.takeQmlWarnings().join('\n').contains(QStringLiteral("NoSuchPage")));
     }
 
     void replaceAllLeavesOnePage()

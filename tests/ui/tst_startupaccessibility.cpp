@@ -100,6 +100,9 @@ private slots:
         for (const QString &name : mustName) {
             QQuickItem *item = harness.find(name);
             QVERIFY2(item, qPrintable(name));
+            // A text field's name sits on its text input, where the reader meets it.
+            if (auto *input = item->property("inputItem").value<QQuickItem *>())
+                item = input;
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
             QVERIFY2(accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(name));
         }

@@ -288,6 +288,45 @@ private slots:
             QVERIFY(*parsed == expected);
         }
     }
+
+    // Amounts the local server writes as text: a plain decimal with blanks around it is a
+    // number; anything else (comma, hex, words, a lone sign or exponent, out of range) is not.
+    void decimalTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("number");
+        QTest::newRow("plain") << QStringLiteral("12.5") << true << 12.5;
+        QTest::newRow("blanks around") << QStringLiteral(" \t12.5\n") << true << 12.5;
+        QTest::newRow("signs") << QStringLiteral("-0.25") << true << -0.25;
+        QTest::newRow("plus sign") << QStringLiteral("+3") << true << 3.0;
+        QTest::newRow("no whole part") << QStringLiteral(".5") << true << 0.5;
+        QTest::newRow("no fraction digits") << QStringLiteral("5.") << true << 5.0;
+        QTest::newRow("exponent") << QStringLiteral("1.5E-2") << true << 0.015;
+        QTest::newRow("empty") << QString() << false << 0.0;
+        QTest::newRow("blank") << QStringLiteral("  ") << false << 0.0;
+        QTest::newRow("comma") << QStringLiteral("12,5") << false << 0.0;
+        QTest::newRow("two points") << QStringLiteral("1.2.3") << false << 0.0;
+        QTest::newRow("lone sign") << QStringLiteral("-") << false << 0.0;
+        QTest::newRow("lone point") << QStringLiteral(".") << false << 0.0;
+        QTest::newRow("exponent without digits") << QStringLiteral("1e") << false << 0.0;
+        QTest::newRow("blank inside") << QStringLiteral("1 2") << false << 0.0;
+        QTest::newRow("hex") << QStringLiteral("0x10") << false << 0.0;
+        QTest::newRow("words") << QStringLiteral("inf") << false << 0.0;
+        QTest::newRow("out of range") << QStringLiteral("1e999") << false << 0.0;
+        QTest::newRow("text after") << QStringLiteral("10 reais") << false << 0.0;
+    }
+    void decimalTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, number);
+        const ordered_json field = text.toStdString();
+        const std::optional<double> read = jsonfield::realFromText(&field);
+        QCOMPARE(read.has_value(), valid);
+        if (valid)
+            QCOMPARE(*read, number);
+    }
 };
 
 QTEST_GUILESS_MAIN(LocalRecordsTest)

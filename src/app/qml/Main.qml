@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
 // The window: the page stack driven by AppNavigator, the dialog host driven by
 // AppDialogs, and the window size handed to the app root for the text sizes.
-ApplicationWindow {
+Window {
     id: window
 
     objectName: "mainWindow"
@@ -16,55 +15,22 @@ ApplicationWindow {
     minimumHeight: 700
     visible: false
     title: MyApp.title
-    font.family: MyApp.fontFamily
+    color: Theme.surface
 
     onWidthChanged: MyApp.measure(width, height)
     onHeightChanged: MyApp.measure(width, height)
     Component.onCompleted: MyApp.measure(width, height)
 
-    StackView {
+    PageStack {
         id: stack
 
         objectName: "pageStack"
         anchors.fill: parent
         focus: true
 
-        // The page below stays in place while the new one moves over it.
-        readonly property Transition stay: Transition {
-            PauseAnimation { duration: Theme.pageTransition }
-        }
-        readonly property Transition slideInFromRight: Transition {
-            XAnimator { from: stack.width; to: 0; duration: Theme.pageTransition; easing.type: Easing.InOutCubic }
-        }
-        readonly property Transition slideInFromLeft: Transition {
-            XAnimator { from: -stack.width; to: 0; duration: Theme.pageTransition; easing.type: Easing.InOutCubic }
-        }
-        readonly property Transition slideOutToRight: Transition {
-            XAnimator { from: 0; to: stack.width; duration: Theme.pageTransition; easing.type: Easing.InOutCubic }
-        }
-        readonly property Transition slideOutToLeft: Transition {
-            XAnimator { from: 0; to: -stack.width; duration: Theme.pageTransition; easing.type: Easing.InOutCubic }
-        }
-        readonly property Transition fadeIn: Transition {
-            ParallelAnimation {
-                OpacityAnimator { from: 0; to: 1; duration: Theme.pageTransition; easing.type: Easing.OutCubic }
-                YAnimator { from: stack.height * 0.06; to: 0; duration: Theme.pageTransition; easing.type: Easing.OutCubic }
-            }
-        }
-        readonly property Transition fadeOut: Transition {
-            ParallelAnimation {
-                OpacityAnimator { from: 1; to: 0; duration: Theme.pageTransition; easing.type: Easing.InCubic }
-                YAnimator { from: 0; to: stack.height * 0.06; duration: Theme.pageTransition; easing.type: Easing.InCubic }
-            }
-        }
-
-        function enterFor(kind) {
-            return kind === AppNavigator.SlideFromLeftTransition ? slideInFromLeft
-                 : kind === AppNavigator.DefaultTransition ? fadeIn : slideInFromRight
-        }
-        function exitFor(kind) {
-            return kind === AppNavigator.SlideFromLeftTransition ? slideOutToLeft
-                 : kind === AppNavigator.DefaultTransition ? fadeOut : slideOutToRight
+        function moveFor(kind) {
+            return kind === AppNavigator.SlideFromLeftTransition ? PageStack.SlideFromLeft
+                 : kind === AppNavigator.DefaultTransition ? PageStack.Fade : PageStack.SlideFromRight
         }
     }
 
@@ -83,28 +49,17 @@ ApplicationWindow {
         target: AppNavigator
 
         function onPushRequested(token, url, properties, transition) {
-            stack.pushEnter = stack.enterFor(transition)
-            stack.pushExit = stack.stay
-            const operation = stack.depth === 0 ? StackView.Immediate : StackView.Transition
-            const before = stack.currentItem
-            const item = stack.push(url, properties, operation)
+            const move = stack.depth === 0 ? PageStack.Immediate : stack.moveFor(transition)
             // A page that cannot be loaded leaves the stack as it was.
-            AppNavigator.attach(token, item && item !== before ? item : null)
+            AppNavigator.attach(token, stack.push(url, properties, move))
         }
         function onReplaceAllRequested(token, url, properties, transition) {
             for (const key in window.sheets)
                 window.sheets[key].close()
-            stack.replaceEnter = stack.enterFor(transition)
-            stack.replaceExit = stack.stay
-            const before = stack.currentItem
-            const item = stack.depth === 0 ? stack.push(url, properties, StackView.Immediate)
-                                           : stack.replace(null, url, properties, StackView.Transition)
-            AppNavigator.attach(token, item && item !== before ? item : null)
+            AppNavigator.attach(token, stack.replaceAll(url, properties, stack.moveFor(transition)))
         }
         function onPopRequested(transition) {
-            stack.popEnter = stack.stay
-            stack.popExit = stack.exitFor(transition)
-            stack.pop()
+            stack.pop(stack.moveFor(transition))
         }
         function onSheetRequested(token, url, properties) {
             if (!window.bottomSheet)

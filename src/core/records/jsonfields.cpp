@@ -1,6 +1,5 @@
 #include "core/records/jsonfields.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -35,15 +34,43 @@ QString kindName(const ordered_json &value)
 }
 
 // A finite decimal number written as text: optional sign, digits, optional fraction and
-// exponent, blanks around allowed.
+// exponent, blanks around allowed. Read by hand: rows carry many such fields.
 std::optional<double> decimalText(const std::string &utf8)
 {
-    static const QRegularExpression decimal(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$)"));
-    const QString text = QString::fromStdString(utf8);
-    if (!decimal.match(text).hasMatch())
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    std::string_view text(utf8);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at - start;
+    };
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    const std::size_t whole = digits();
+    std::size_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (at != text.size())
         return std::nullopt;
     bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
+    const double number = QByteArray::fromRawData(text.data(), qsizetype(text.size())).toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return std::nullopt;
     return number;

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
 // A button without ink or hover tint: a filled or a text button, optionally with a glyph
 // before its caption. Screen readers name it by its caption; a button without one (only
 // a glyph) says what it does in `description`.
-AbstractButton {
+Clickable {
     id: button
 
     property color fill: Theme.red
@@ -22,14 +21,14 @@ AbstractButton {
 
     implicitHeight: 46
     implicitWidth: content.implicitWidth + 2 * sidePadding
-    focusPolicy: Qt.TabFocus
-    hoverEnabled: true
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
         radius: button.radius
         color: button.fill
+        border.width: button.visualFocus ? 2 : 0
+        border.color: Theme.blueGrey
     }
 
     contentItem: Item {

@@ -1,27 +1,18 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
 // A one-line text field in the app's look: a rounded border that takes `focusColor`
 // while the field has the keyboard, and the hint (placeholderText) while it is empty.
 // Screen readers name it by `description`, else by its hint.
-TextField {
+TextBox {
     id: field
 
     property color focusColor: Theme.blueGrey
-    property string description
-
-    Accessible.name: description !== "" ? description : placeholderText
 
     implicitHeight: 48
     leftPadding: 14
     rightPadding: 14
-    font.family: MyApp.fontFamily
-    font.pixelSize: Math.round(MyApp.fontSizeBody * MyApp.textScale)
-    color: enabled ? Theme.ink : Theme.textGrey
-    placeholderTextColor: Theme.muted
-    selectByMouse: true
 
     background: Rectangle {
         radius: 10

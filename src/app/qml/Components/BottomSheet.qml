@@ -1,10 +1,8 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 
 // A page opened as a sheet rising from the bottom edge; a click outside closes it.
-Popup {
+AppPopup {
     id: sheet
 
     property int token
@@ -18,18 +16,12 @@ Popup {
     height: Math.min(parent.height * 0.9, Math.max(loader.implicitHeight, 120) + topPadding)
     padding: 0
     topPadding: 20
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: AppPopup.CloseOnEscape | AppPopup.CloseOnPressOutside
 
-    T.Overlay.modal: Rectangle { color: Theme.scrim }
+    scrim: Theme.scrim
 
-    enter: Transition {
-        NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 260; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
-    }
+    enter: NumberAnimation { target: sheet; property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 260; easing.type: Easing.OutCubic }
+    exit: NumberAnimation { target: sheet; property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
 
     background: Item {
         Rectangle {

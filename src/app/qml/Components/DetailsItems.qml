@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -140,7 +139,7 @@ DetailsCard {
         }
     }
 
-    component LinkTag: AbstractButton {
+    component LinkTag: Clickable {
         id: tagButton
         property var tag
         property bool small: false
@@ -151,13 +150,11 @@ DetailsCard {
         focusPolicy: enabled ? Qt.TabFocus : Qt.NoFocus
         Accessible.role: enabled ? Accessible.Button : Accessible.StaticText
         Accessible.name: tag ? tag.text : ""
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         onClicked: tapped()
         signal tapped()
         HoverHandler { enabled: tagButton.enabled; cursorShape: Qt.PointingHandCursor }
-        contentItem: Item {}
-        background: Pill {
+        // The chip sizes itself to its text; the tag takes its size.
+        Pill {
             id: tagPill
             text: tagButton.tag ? tagButton.tag.text : ""
             icon: tagButton.tag ? tagButton.tag.icon : ""

@@ -1,25 +1,20 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 import Zelmo.Ui
 
 // The link sheet of an order line without a valid product code: the code to use, and
 // whether iFood's catalog gets it too. On the desktop it takes the window's height and is
 // closed only by its own controls (or Escape).
-Popup {
+AppPopup {
     id: sheet
 
     objectName: "externalCodeSheet"
-    parent: T.Overlay.overlay
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 0
     height: parent ? (isDesktop ? parent.height : parent.height - 30) : 0
     padding: 0
-    modal: true
-    focus: true
-    closePolicy: isDesktop ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: isDesktop ? AppPopup.CloseOnEscape : AppPopup.CloseOnEscape | AppPopup.CloseOnPressOutside
 
     readonly property bool isDesktop: controller.desktop
 
@@ -42,14 +37,10 @@ Popup {
         onCloseRequested: sheet.close()
     }
 
-    T.Overlay.modal: Rectangle { color: Theme.scrim }
+    scrim: Theme.scrim
 
-    enter: Transition {
-        NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 260; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
-    }
+    enter: NumberAnimation { target: sheet; property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 260; easing.type: Easing.OutCubic }
+    exit: NumberAnimation { target: sheet; property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
 
     background: Rectangle { color: "#F4F5F6"; radius: 20 }
 
@@ -123,7 +114,7 @@ Popup {
                             size: MyApp.fontSizeBody - 2
                         }
                     }
-                    Switch {
+                    AppSwitch {
                         id: ifoodSwitch
                         objectName: "updateIfoodSwitch"
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
@@ -150,7 +141,7 @@ Popup {
 
             AppText { text: "Informe o Código PDV correto"; font.weight: Font.DemiBold }
 
-            TextField {
+            AppTextField {
                 id: codeField
                 objectName: "codPdvField"
                 width: parent.width
@@ -158,7 +149,7 @@ Popup {
                 inputMethodHints: Qt.ImhDigitsOnly
                 leftPadding: 56
                 font.pixelSize: MyApp.fontSizeBody + 2
-                Accessible.name: "Cód. PDV"
+                description: "Cód. PDV"
                 onTextEdited: {
                     controller.code = text
                     if (text !== controller.code)

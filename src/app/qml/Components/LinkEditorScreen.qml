@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -18,6 +17,9 @@ Rectangle {
     property bool codePrefix: false
     property bool focusOnOpen: false
     property var format: function(oldText, newText) { return newText }
+    // The page stack sets it while the screen is in front; shown in a sheet, it stays false
+    // (and Escape is left to the sheet).
+    property bool stackActive: false
 
     color: Theme.errorBackground
 
@@ -40,7 +42,7 @@ Rectangle {
 
     Shortcut {
         sequence: "Escape"
-        enabled: screen.StackView.status === StackView.Active
+        enabled: screen.stackActive
         onActivated: screen.cancel()
     }
 
@@ -106,7 +108,7 @@ Rectangle {
                     text: screen.prompt
                     font.weight: Font.DemiBold
                 }
-                TextField {
+                TextBox {
                     id: field
                     objectName: "editorField"
                     property string lastText
@@ -122,7 +124,7 @@ Rectangle {
                     font.family: MyApp.fontFamily
                     font.pixelSize: Math.round((MyApp.fontSizeTitle + 2) * MyApp.textScale)
                     inputMethodHints: Qt.ImhDigitsOnly
-                    Accessible.name: screen.hint
+                    description: screen.hint
                     background: Rectangle {
                         radius: 12
                         color: Theme.surface

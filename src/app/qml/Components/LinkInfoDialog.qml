@@ -1,23 +1,18 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 import Zelmo.Ui
 
 // "Vínculo de Produtos": what a product link is and how the code 0 exempts a product.
-Popup {
+AppPopup {
     id: dialog
 
     objectName: "linkInfoDialog"
-    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 520, 560)
     padding: 24
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape
+    closePolicy: AppPopup.CloseOnEscape
 
-    T.Overlay.modal: Rectangle { color: Theme.scrim }
+    scrim: Theme.scrim
     background: Rectangle { radius: 20; color: Theme.surface }
 
     contentItem: Column {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -100,21 +99,20 @@ Item {
         width: parent.width
         sourceComponent: Column {
             spacing: 16
-            ProgressBar {
+            // A bar with no end: a third of it runs across the track, again and again.
+            Rectangle {
                 width: parent.width
                 height: 4
-                indeterminate: true
-                background: Rectangle { color: tabPage.barTrack }
-                contentItem: Item {
-                    Rectangle {
-                        id: runner
-                        width: parent.width / 3; height: parent.height
-                        color: tabPage.barColor
-                        XAnimator on x {
-                            from: -runner.width; to: runner.parent.width
-                            duration: 1200; loops: Animation.Infinite
-                            running: runner.visible
-                        }
+                color: tabPage.barTrack
+                Accessible.role: Accessible.ProgressBar
+                Rectangle {
+                    id: runner
+                    width: parent.width / 3; height: parent.height
+                    color: tabPage.barColor
+                    XAnimator on x {
+                        from: -runner.width; to: runner.parent.width
+                        duration: 1200; loops: Animation.Infinite
+                        running: runner.visible
                     }
                 }
             }
@@ -149,7 +147,6 @@ Item {
         // out of sight does not redraw the window when its ring moves.
         cacheBuffer: 0
         keyNavigationEnabled: true
-        ScrollBar.vertical: ScrollBar {}
         // A tab scrolled down when it was hidden shows the same card at its top again; one
         // at its top shows its newest cards.
         property string topOrderId
@@ -211,4 +208,5 @@ Item {
             onDetailsOpened: tabPage.detailsOpened(orderId)
         }
     }
+    AppScrollBar { flickable: listView }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -13,7 +12,7 @@ Rectangle {
     required property var controller
     property string title
     property alias delegate: list.delegate
-    readonly property bool active: StackView.status === StackView.Active || StackView.status === StackView.Activating
+    property bool stackActive: false
 
     color: Theme.errorBackground
 
@@ -24,12 +23,12 @@ Rectangle {
 
     Shortcut {
         sequence: StandardKey.Find
-        enabled: screen.StackView.status === StackView.Active
+        enabled: screen.stackActive
         onActivated: search.forceActiveFocus()
     }
     Shortcut {
         sequence: "Escape"
-        enabled: screen.StackView.status === StackView.Active
+        enabled: screen.stackActive
         onActivated: screen.controller.back()
     }
 
@@ -87,7 +86,6 @@ Rectangle {
         currentIndex: -1
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Keys.onReturnPressed: screen.controller.choose(currentIndex)
         Keys.onEnterPressed: screen.controller.choose(currentIndex)
         Keys.onUpPressed: (event) => {
@@ -96,4 +94,5 @@ Rectangle {
         }
         footer: Item { width: 1; height: 16 }
     }
+    AppScrollBar { flickable: list }
 }

@@ -1,26 +1,21 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 import Zelmo.Ui
 
 // The print sheet of one order, rising from the bottom: the production order (or that it
 // went out), the order copy and, for an invoiced order, the fiscal document. Escape, the
 // close button or a click outside closes it.
-Popup {
+AppPopup {
     id: sheet
 
     objectName: "printSheet"
-    parent: T.Overlay.overlay
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 0
     height: content.implicitHeight + topPadding + bottomPadding
     padding: 20
     topPadding: 24
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: AppPopup.CloseOnEscape | AppPopup.CloseOnPressOutside
 
     function openFor(orderId) {
         controller.openFor(orderId)
@@ -34,14 +29,10 @@ Popup {
         onCloseRequested: sheet.close()
     }
 
-    T.Overlay.modal: Rectangle { color: Theme.scrim }
+    scrim: Theme.scrim
 
-    enter: Transition {
-        NumberAnimation { property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 260; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
-    }
+    enter: NumberAnimation { target: sheet; property: "y"; from: sheet.parent.height; to: sheet.parent.height - sheet.height; duration: 260; easing.type: Easing.OutCubic }
+    exit: NumberAnimation { target: sheet; property: "y"; to: sheet.parent.height; duration: 200; easing.type: Easing.InCubic }
 
     background: Item {
         Rectangle { anchors.fill: parent; radius: 25; color: "#F2F3F5" }
@@ -115,7 +106,7 @@ Popup {
         }
     }
 
-    component PrintCard: AbstractButton {
+    component PrintCard: Clickable {
         id: card
         property string glyph
         property string detail
@@ -125,12 +116,7 @@ Popup {
         width: parent ? parent.width : 0
         height: Math.max(60, cardColumn.implicitHeight + 24)
         enabled: !controller.busy
-        focusPolicy: Qt.TabFocus
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        background: Rectangle { radius: 16; color: card.fill; border.width: card.activeFocus ? 2 : 0; border.color: Theme.ink }
+        background: Rectangle { radius: 16; color: card.fill; border.width: card.visualFocus ? 2 : 0; border.color: Theme.ink }
         contentItem: Row {
             leftPadding: 16
             spacing: 14

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -78,7 +77,6 @@ Rectangle {
         contentHeight: Math.max(height, column.height + 48)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         Column {
             id: column
@@ -89,4 +87,6 @@ Rectangle {
             spacing: 0
         }
     }
+
+    AppScrollBar { flickable: scroller }
 }

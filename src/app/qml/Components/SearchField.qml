@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
 // A search field: a magnifier in front, the hint, and a cross at the right end while
 // `showClear` holds. Capital letters are asked of the input method. `edited` carries
 // every change the user makes; `cleared` the cross.
-TextField {
+TextBox {
     id: field
 
     property bool showClear: text !== ""
@@ -22,14 +21,7 @@ TextField {
     implicitHeight: 46
     leftPadding: 42
     rightPadding: showClear ? 44 : 14
-    font.family: MyApp.fontFamily
-    font.pixelSize: Math.round(MyApp.fontSizeBody * MyApp.textScale)
-    color: Theme.ink
-    placeholderTextColor: Theme.muted
     inputMethodHints: Qt.ImhPreferUppercase | Qt.ImhNoPredictiveText
-    selectByMouse: true
-
-    Accessible.name: placeholderText
 
     background: Rectangle {
         radius: 12

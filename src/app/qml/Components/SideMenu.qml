@@ -1,19 +1,18 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
 // The main screen's side menu: the shop and device identity, the entries to the other
 // screens and the version. It reads the app state each time it opens.
-Drawer {
+SideDrawer {
     id: menu
 
     property var controller
 
     objectName: "sideMenu"
     width: controller ? controller.menuWidth : 350
-    height: parent ? parent.height : 0
-    edge: Qt.LeftEdge
+    // A hairline of the panel's own colour along its right edge.
+    rightPadding: 1
     onAboutToShow: {
         made = true
         controller.refresh()
@@ -41,6 +40,8 @@ Drawer {
 
                     Rectangle {
                         objectName: "menuHeader"
+                        // Its tips show over the entries under it.
+                        z: nameTip.visible || deviceIdTip.visible ? 1 : 0
                         width: parent.width
                         height: header.implicitHeight + 28
                         radius: 16
@@ -51,6 +52,7 @@ Drawer {
                             width: parent.width - 28
                             spacing: 6
                             Item {
+                                z: nameTip.visible ? 1 : 0
                                 width: parent.width
                                 height: Math.max(nameText.implicitHeight, logoutButton.height)
                                 AppText {
@@ -61,9 +63,8 @@ Drawer {
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
                                     font.weight: Font.Bold
-                                    ToolTip.visible: nameHover.hovered && text !== ""
-                                    ToolTip.text: text
                                     HoverHandler { id: nameHover }
+                                    HoverTip { id: nameTip; text: nameText.text; shown: nameHover.hovered }
                                 }
                                 AppButton {
                                     id: logoutButton
@@ -96,18 +97,18 @@ Drawer {
                                 color: open ? "#376448" : "#EC3240"
                                 font.weight: Font.DemiBold
                             }
-                            AbstractButton {
+                            Clickable {
                                 id: deviceIdButton
                                 objectName: "menuDeviceId"
+                                z: deviceIdTip.visible ? 1 : 0
                                 width: parent.width
                                 height: deviceIdText.implicitHeight + 4
                                 focusPolicy: Qt.TabFocus
                                 hoverEnabled: true
                                 Accessible.role: Accessible.Button
                                 Accessible.name: "Copiar ID do dispositivo " + menu.controller.deviceId
-                                ToolTip.visible: hovered && menu.controller.deviceId !== ""
-                                ToolTip.text: menu.controller.deviceId
                                 onClicked: menu.controller.copyDeviceId()
+                                HoverTip { id: deviceIdTip; text: menu.controller.deviceId; shown: deviceIdButton.hovered }
                                 contentItem: Row {
                                     spacing: 6
                                     Icon { name: "content_copy"; size: 14; color: Theme.textGrey; anchors.verticalCenter: parent.verticalCenter }
@@ -193,7 +194,7 @@ Drawer {
         }
     }
 
-    component MenuEntry: AbstractButton {
+    component MenuEntry: Clickable {
         id: entry
         property string iconName
         property string detail

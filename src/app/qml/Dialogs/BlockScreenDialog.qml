@@ -1,18 +1,13 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
+import Zelmo
 
 // Invisible: swallows all input while a short write runs; the screen stays visible.
-Popup {
+AppPopup {
     objectName: "blockScreenDialog"
     width: 0
     height: 0
     padding: 0
-    modal: true
-    focus: true
-    closePolicy: Popup.NoAutoClose
-
-    T.Overlay.modal: Item {}
+    closePolicy: AppPopup.NoAutoClose
     background: Item {}
     contentItem: Item {}
 

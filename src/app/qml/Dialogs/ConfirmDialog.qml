@@ -1,12 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 import Zelmo.Ui
 
 // A yes/no question: "Sim" answers true, "Cancelar" false; Escape or a click outside
 // close it without an answer.
-Popup {
+AppPopup {
     id: dialog
 
     required property DialogRequest request
@@ -17,19 +15,15 @@ Popup {
     padding: 24
     topPadding: 28
     bottomPadding: 16
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: AppPopup.CloseOnEscape | AppPopup.CloseOnPressOutside
 
-    T.Overlay.modal: Rectangle { color: Theme.alertScrim }
+    scrim: Theme.alertScrim
 
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160 }
-        NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 200; easing.type: Easing.OutCubic }
+    enter: ParallelAnimation {
+        NumberAnimation { target: dialog; property: "opacity"; from: 0; to: 1; duration: 160 }
+        NumberAnimation { target: dialog; property: "scale"; from: 0.94; to: 1; duration: 200; easing.type: Easing.OutCubic }
     }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
-    }
+    exit: NumberAnimation { target: dialog; property: "opacity"; from: 1; to: 0; duration: 120 }
 
     background: Rectangle {
         radius: 15

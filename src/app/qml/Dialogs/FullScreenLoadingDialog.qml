@@ -1,11 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 import Zelmo.Ui
 
 // White over the whole window while the device is registered; only its caller closes it.
-Popup {
+AppPopup {
     id: cover
 
     objectName: "fullScreenLoadingDialog"
@@ -14,18 +12,10 @@ Popup {
     width: parent.width
     height: parent.height
     padding: 0
-    modal: true
-    focus: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: AppPopup.NoAutoClose
 
-    T.Overlay.modal: Item {}
-
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 }
-    }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 }
-    }
+    enter: NumberAnimation { target: cover; property: "opacity"; from: 0; to: 1; duration: 180 }
+    exit: NumberAnimation { target: cover; property: "opacity"; from: 1; to: 0; duration: 150 }
 
     background: Rectangle { color: Theme.surface }
 

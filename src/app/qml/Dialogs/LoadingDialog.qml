@@ -1,11 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 import Zelmo.Ui
 
 // A panel rising from the bottom edge while work runs; only its caller closes it.
-Popup {
+AppPopup {
     id: panel
 
     objectName: "loadingDialog"
@@ -13,18 +11,10 @@ Popup {
     y: parent.height - height
     width: parent.width
     padding: 0
-    modal: true
-    focus: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: AppPopup.NoAutoClose
 
-    T.Overlay.modal: Item {}
-
-    enter: Transition {
-        NumberAnimation { property: "y"; from: panel.parent.height; to: panel.parent.height - panel.height; duration: 260; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "y"; to: panel.parent.height; duration: 200; easing.type: Easing.InCubic }
-    }
+    enter: NumberAnimation { target: panel; property: "y"; from: panel.parent.height; to: panel.parent.height - panel.height; duration: 260; easing.type: Easing.OutCubic }
+    exit: NumberAnimation { target: panel; property: "y"; to: panel.parent.height; duration: 200; easing.type: Easing.InCubic }
 
     background: Item {
         SoftShadow { anchors.fill: parent; radius: 25; spread: 10; strength: 0.08; offsetY: -2 }

@@ -1,11 +1,9 @@
 import QtQuick
-import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Zelmo
 import Zelmo.Ui
 
 // "Atenção" with one button: only "Entendi" closes it (not Escape, not a click outside).
-Popup {
+AppPopup {
     id: dialog
 
     required property DialogRequest request
@@ -15,19 +13,15 @@ Popup {
     width: Math.min(400, parent.width - 48)
     padding: 28
     topPadding: 32
-    modal: true
-    focus: true
-    closePolicy: Popup.NoAutoClose
+    closePolicy: AppPopup.NoAutoClose
 
-    T.Overlay.modal: Rectangle { color: Theme.alertScrim }
+    scrim: Theme.alertScrim
 
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 160 }
-        NumberAnimation { property: "scale"; from: 0.94; to: 1; duration: 200; easing.type: Easing.OutCubic }
+    enter: ParallelAnimation {
+        NumberAnimation { target: dialog; property: "opacity"; from: 0; to: 1; duration: 160 }
+        NumberAnimation { target: dialog; property: "scale"; from: 0.94; to: 1; duration: 200; easing.type: Easing.OutCubic }
     }
-    exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
-    }
+    exit: NumberAnimation { target: dialog; property: "opacity"; from: 1; to: 0; duration: 120 }
 
     background: Item {
         SoftShadow { anchors.fill: parent; radius: 24 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -12,7 +11,7 @@ PickListScreen {
     title: "BANDEIRAS"
     controller: BrandsController { ui: AppUi }
 
-    delegate: AbstractButton {
+    delegate: Clickable {
         id: card
 
         required property int index

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -40,7 +39,6 @@ Rectangle {
         contentHeight: Math.max(height, column.height + 48)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         Column {
             id: column
@@ -160,6 +158,8 @@ Rectangle {
             }
         }
     }
+
+    AppScrollBar { flickable: scroller }
 
     component CardLabel: Row {
         property string glyph

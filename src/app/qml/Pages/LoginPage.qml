@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -22,10 +21,11 @@ Item {
         page.forceActiveFocus()
         controller.login(codeInput.text, passwordInput.text)
     }
-    // The typed password lives only while this screen is the one shown.
+    // The typed password lives only while this screen is the one shown: the page stack hides
+    // a page once another one is over it.
     function forgetPassword() { passwordInput.text = "" }
-    StackView.onDeactivating: forgetPassword()
-    StackView.onRemoved: forgetPassword()
+    function stackRemoved() { forgetPassword() }
+    onVisibleChanged: if (!visible) forgetPassword()
     Component.onDestruction: forgetPassword()
 
     // A click outside the inputs takes the keyboard focus away from them.
@@ -228,7 +228,7 @@ Item {
                         color: "white"
                     }
                 }
-                AbstractButton {
+                Clickable {
                     objectName: "updateEntry"
                     visible: controller.updateAvailable
                     width: parent.width
@@ -383,7 +383,7 @@ Item {
         spacing: 6
 
         AppText { text: field.label; size: MyApp.fontSizeBody - 2; font.weight: Font.DemiBold; color: Theme.textGrey }
-        TextField {
+        TextBox {
             id: input
             objectName: field.objectName ? field.objectName + "Field" : ""
             width: field.width
@@ -394,7 +394,7 @@ Item {
             font.pixelSize: Math.round(MyApp.fontSizeBody * MyApp.textScale)
             color: Theme.ink
             selectByMouse: true
-            Accessible.name: field.label
+            description: field.label
             onAccepted: field.accepted()
             background: Rectangle {
                 radius: 12

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -11,6 +10,10 @@ Rectangle {
 
     objectName: "MainHomePage"
     color: "#F4F5F6"
+
+    // Whether the screen is in front: the page stack keeps it up to date; a screen shown on
+    // its own is always in front.
+    property bool stackActive: true
 
     MainHomeController {
         id: controller
@@ -33,7 +36,7 @@ Rectangle {
                 sequence: "Ctrl+" + (index + 1)
                 context: Qt.WindowShortcut
                 // Only while the main screen is the page on top.
-                enabled: page.StackView.status === StackView.Active || page.StackView.view === null
+                enabled: page.stackActive
                 onActivated: controller.changePage(index)
             }
         }
@@ -172,7 +175,7 @@ Rectangle {
             anchors.fill: parent
             Repeater {
                 model: 4
-                AbstractButton {
+                Clickable {
                     id: tabButton
                     required property int index
                     readonly property var stage: page.stages[index]

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -78,7 +77,6 @@ Rectangle {
         contentHeight: content.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
 
         Column {
             id: content
@@ -98,6 +96,7 @@ Rectangle {
             DetailsSummary { width: parent.width; summary: controller.summary; payment: controller.payment; hidden: page.header.hidden === true }
         }
     }
+    AppScrollBar { flickable: scroller }
 
     PrintSheet { id: printSheet }
     ExternalCodeSheet {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -12,6 +11,7 @@ Rectangle {
     property int category: -1
     property int item: -1
     property string itemId
+    property bool stackActive: false
 
     objectName: "ProCardapioDetailsPage"
     color: Theme.errorBackground
@@ -26,7 +26,7 @@ Rectangle {
 
     Shortcut {
         sequence: "Escape"
-        enabled: page.StackView.status === StackView.Active
+        enabled: page.stackActive
         onActivated: controller.back()
     }
 
@@ -45,7 +45,6 @@ Rectangle {
         contentHeight: column.height + 40
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         NumberAnimation {
             id: scrollAnimation
@@ -201,7 +200,7 @@ Rectangle {
                             property bool expanded: false
                             width: parent.width
 
-                            AbstractButton {
+                            Clickable {
                                 objectName: "groupRow" + groupRow.index
                                 width: parent.width
                                 implicitHeight: 52
@@ -258,6 +257,7 @@ Rectangle {
             }
         }
     }
+    AppScrollBar { flickable: scroller }
 
     component Card: Rectangle {
         default property alias content: inner.data
@@ -275,7 +275,7 @@ Rectangle {
         }
     }
 
-    component EditCard: AbstractButton {
+    component EditCard: Clickable {
         id: editCard
         default property alias content: inner.data
         property bool locked: false

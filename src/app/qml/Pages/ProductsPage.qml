@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -8,6 +7,8 @@ import Zelmo.Ui
 // opens one, Escape goes back.
 Rectangle {
     id: page
+
+    property bool stackActive: false
 
     objectName: "ProductsPage"
     color: Theme.errorBackground
@@ -20,12 +21,12 @@ Rectangle {
     }
     Shortcut {
         sequence: StandardKey.Find
-        enabled: page.StackView.status === StackView.Active && !controller.loading
+        enabled: page.stackActive && !controller.loading
         onActivated: search.forceActiveFocus()
     }
     Shortcut {
         sequence: "Escape"
-        enabled: page.StackView.status === StackView.Active
+        enabled: page.stackActive
         onActivated: controller.back()
     }
 
@@ -135,7 +136,6 @@ Rectangle {
             cacheBuffer: 400
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             Keys.onReturnPressed: controller.toProduct(currentIndex)
             Keys.onEnterPressed: controller.toProduct(currentIndex)
             Keys.onUpPressed: (event) => {
@@ -144,7 +144,7 @@ Rectangle {
             }
             footer: Item { width: 1; height: 16 }
 
-            delegate: AbstractButton {
+            delegate: Clickable {
                 id: tile
                 required property int index
                 required property string name
@@ -218,5 +218,6 @@ Rectangle {
                 }
             }
         }
+        AppScrollBar { flickable: list }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -74,7 +73,7 @@ RegistrationFrame {
             size: MyApp.fontSizeBody - 1
             color: Theme.textGrey
         }
-        AbstractButton {
+        Clickable {
             id: helpButton
 
             objectName: "helpButton"

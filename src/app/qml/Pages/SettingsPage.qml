@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -8,6 +7,8 @@ import Zelmo.Ui
 Rectangle {
     id: page
 
+    property bool stackActive: false
+
     objectName: "SettingsPage"
     color: Theme.errorBackground
 
@@ -15,7 +16,7 @@ Rectangle {
 
     Shortcut {
         sequence: "Escape"
-        enabled: page.StackView.status === StackView.Active
+        enabled: page.stackActive
         onActivated: controller.back()
     }
 
@@ -33,7 +34,6 @@ Rectangle {
         contentHeight: column.height + 48
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         Column {
             id: column
@@ -126,7 +126,7 @@ Rectangle {
                 subtitle: "Configure o volume do aviso de som"
                 trailing: Component { Row {
                     spacing: 8
-                    Slider {
+                    AppSlider {
                         id: slider
                         objectName: "volumeSlider"
                         width: 200
@@ -135,7 +135,11 @@ Rectangle {
                         value: controller.volume
                         anchors.verticalCenter: parent.verticalCenter
                         Accessible.name: "Volume do alerta"
-                        onMoved: controller.moveVolume(value)
+                        // The slider keeps showing the app state after a move.
+                        onMoved: {
+                            controller.moveVolume(value)
+                            value = Qt.binding(function() { return controller.volume })
+                        }
                         onPressedChanged: if (!pressed) controller.saveVolume()
                         Keys.onReleased: controller.saveVolume()
                     }
@@ -163,6 +167,7 @@ Rectangle {
             }
         }
     }
+    AppScrollBar { flickable: scroller }
 
     component SectionTitle: Row {
         property alias text: label.text
@@ -187,7 +192,7 @@ Rectangle {
 
     // A rounded card: title, grey subtitle, red notes, and a value or control at the right.
     // A card that shows the current choice is light green with a check mark.
-    component OptionCard: AbstractButton {
+    component OptionCard: Clickable {
         id: card
         property string title
         property color titleColor: Theme.ink
@@ -278,7 +283,7 @@ Rectangle {
         signal flipped()
         focusPolicy: Qt.NoFocus
         trailing: Component {
-            Switch {
+            AppSwitch {
                 objectName: switchCard.objectName + "Switch"
                 checkable: false
                 checked: switchCard.on

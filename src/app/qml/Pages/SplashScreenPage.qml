@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -14,7 +13,7 @@ Item {
         ui: AppUi
     }
     // Once off the page stack, its start-up sequence goes no further.
-    StackView.onRemoved: controller.leave()
+    function stackRemoved() { controller.leave() }
 
     Image {
         anchors.fill: parent

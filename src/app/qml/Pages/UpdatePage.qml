@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zelmo
 import Zelmo.Ui
 
@@ -8,6 +7,9 @@ import Zelmo.Ui
 // arrow and the back action (Esc, Alt+Left) close the screen, except while downloading.
 Rectangle {
     id: page
+
+    // In front, with nothing over it: the page stack keeps it up to date.
+    property bool stackActive: false
 
     objectName: "UpdatePage"
     color: Theme.surface
@@ -21,7 +23,7 @@ Rectangle {
 
     Shortcut {
         sequences: [StandardKey.Back, "Esc"]
-        enabled: page.StackView.status === StackView.Active
+        enabled: page.stackActive
         onActivated: controller.back()
     }
 
