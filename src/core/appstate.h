@@ -35,11 +35,22 @@ struct PravikData {
 };
 
 // Marketplace events, catalog and the order lists by stage.
+// The order lists last read from the local server, with what identifies that read: the
+// question asked and a fingerprint of the answer. An idle shop's answer comes back the same
+// poll after poll; it is read once, and the lists (shared with the tabs' until either is
+// replaced) stand for it again.
+struct LocalOrdersRead {
+    QString path;
+    QByteArray fingerprint;
+    QList<OrderBase> accepted, preparing, delivered, finished;
+};
+
 struct MarketPlaceData {
     QList<OrderBase> acceptedOrders;    // "PLC" or "CFM"
     QList<OrderBase> preparingOrders;   // "PRS"
     QList<OrderBase> deliveredOrders;   // "RTP" or "DSP"
     QList<OrderBase> finishedOrders;    // "CON" or "CAN"
+    LocalOrdersRead lastLocalRead;
     QList<MarketPlaceEvents> marketPlaceEvents;
     QList<MarketPlaceCatalog> marketPlaceCatalogs;
     QList<MarketPlaceCatagory> marketPlaceCategories;

@@ -4,6 +4,8 @@
 #include "core/records/jsonfields.h"
 #include "localserver/localserverlink.h"
 
+#include <QCryptographicHash>
+
 namespace zelmo {
 
 namespace {
@@ -47,34 +49,42 @@ QCoro::Task<bool> GetOrders::getOrdersFromLocalBase(Context &ctx, std::optional<
     if (answer.status != 200)
         co_return false;
 
-    QList<OrderBase> accepted, preparing, delivered, finished;
-    QString error;
-    try {
-        for (const auto &row : localserver::rows(answer)) {
-            OrderBase order = OrderBase::fromJson(row);
-            const QString &status = order.order_status;
-            if (status == QStringLiteral("PLC") || status == QStringLiteral("CFM"))
-                accepted.append(std::move(order));
-            else if (status == QStringLiteral("PRS"))
-                preparing.append(std::move(order));
-            else if (status == QStringLiteral("RTP") || status == QStringLiteral("DSP"))
-                delivered.append(std::move(order));
-            else if (status == QStringLiteral("CON") || status == QStringLiteral("CAN"))
-                finished.append(std::move(order));
-        }
-    } catch (const jsonfield::JsonFieldError &e) {
-        error = QString::fromStdString(e.what());
-    }
-    if (!error.isEmpty()) {
-        const QString line = QStringLiteral("Error ao buscar pedidos do banco de dados local: ") + error;
-        co_await ctx.log(line);
-        co_return false;
-    }
     MarketPlaceData &data = ctx.state.marketPlaceData;
-    data.acceptedOrders = std::move(accepted);
-    data.preparingOrders = std::move(preparing);
-    data.deliveredOrders = std::move(delivered);
-    data.finishedOrders = std::move(finished);
+    LocalOrdersRead &last = data.lastLocalRead;
+    const QByteArray fingerprint = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char *>(answer.body.constData()), answer.body.size() * qsizetype(sizeof(QChar))),
+        QCryptographicHash::Sha1);
+    if (last.path != path || last.fingerprint != fingerprint) {
+        QList<OrderBase> accepted, preparing, delivered, finished;
+        QString error;
+        try {
+            for (const auto &row : localserver::rows(answer)) {
+                OrderBase order = OrderBase::fromJson(row);
+                const QString &status = order.order_status;
+                if (status == QStringLiteral("PLC") || status == QStringLiteral("CFM"))
+                    accepted.append(std::move(order));
+                else if (status == QStringLiteral("PRS"))
+                    preparing.append(std::move(order));
+                else if (status == QStringLiteral("RTP") || status == QStringLiteral("DSP"))
+                    delivered.append(std::move(order));
+                else if (status == QStringLiteral("CON") || status == QStringLiteral("CAN"))
+                    finished.append(std::move(order));
+            }
+        } catch (const jsonfield::JsonFieldError &e) {
+            error = QString::fromStdString(e.what());
+        }
+        if (!error.isEmpty()) {
+            last = {};
+            const QString line = QStringLiteral("Error ao buscar pedidos do banco de dados local: ") + error;
+            co_await ctx.log(line);
+            co_return false;
+        }
+        last = {path, fingerprint, std::move(accepted), std::move(preparing), std::move(delivered), std::move(finished)};
+    }
+    data.acceptedOrders = last.accepted;
+    data.preparingOrders = last.preparing;
+    data.deliveredOrders = last.delivered;
+    data.finishedOrders = last.finished;
     ctx.state.loadingAcceptTab = false;
     ctx.state.loadingPreparingTab = false;
     ctx.state.loadingDeliveredTab = false;

@@ -10,7 +10,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -36,14 +35,9 @@ void MainHomeController::started()
     connect(loop, &OrderPolling::countdownChanged, this, &MainHomeController::ticked);
     // A poll's answers and the lists it replaced are freed once the tabs show the new
     // lists (the hidden ones reload on later turns, the shown one makes its cards over a
-    // few frames): then the script heap drops what the old cards held, and the heap's free
-    // pages go back to the system.
+    // few frames): then the heap's free pages go back to the system.
     connect(loop, &OrderPolling::pollFinished, this, [this] {
-        QTimer::singleShot(heapReturnDelay, this, [this] {
-            if (QQmlEngine *engine = qmlEngine(this))
-                engine->collectGarbage();
-            returnFreeHeapPages();
-        });
+        QTimer::singleShot(heapReturnDelay, this, &returnFreeHeapPages);
     });
     loop->init();
 }
@@ -174,6 +168,7 @@ void MainHomeController::logout()
     lists.preparingOrders = {};
     lists.deliveredOrders = {};
     lists.finishedOrders = {};
+    lists.lastLocalRead = {};
     // The loop ends here: no countdown, no alarm, a running poll touches nothing more.
     m_polling.reset();
     m_waitingOrders.clear();

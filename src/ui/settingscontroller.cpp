@@ -23,6 +23,7 @@ void restartApp(Context &ctx)
     data.preparingOrders = {};
     data.deliveredOrders = {};
     data.finishedOrders = {};
+    data.lastLocalRead = {};
     if (ctx.navigator)
         ctx.navigator->replaceAll(Page{pages::splashScreen, {}});
 }

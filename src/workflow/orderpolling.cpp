@@ -45,10 +45,12 @@ void hideUnfinished(MarketPlaceData &lists, const QSet<QString> &unfinished)
             accepted.append(order);
     lists.acceptedOrders = std::move(accepted);
 }
-// The four order lists of a reload, and the tabs no longer loading.
+// The four order lists of a reload (with the read they came from), and the tabs no longer
+// loading.
 void takeLists(AppState &state, const AppState &read)
 {
     MarketPlaceData &lists = state.marketPlaceData;
+    lists.lastLocalRead = read.marketPlaceData.lastLocalRead;
     lists.acceptedOrders = read.marketPlaceData.acceptedOrders;
     lists.preparingOrders = read.marketPlaceData.preparingOrders;
     lists.deliveredOrders = read.marketPlaceData.deliveredOrders;

@@ -362,6 +362,44 @@ private slots:
         QCOMPARE(h.state.searchDate, QDate(2024, 3, 5));
     }
 
+    // An idle shop's list comes back the same poll after poll: the same answer to the same
+    // question is read once and stands for the same lists (shared, so the tabs keep their
+    // cards); any change in the answer or the day is read anew.
+    void sameAnswerIsReadOnce()
+    {
+        LocalHarness h;
+        h.state.searchDate = QDate(2024, 3, 5);
+        MarketPlaceData &data = h.state.marketPlaceData;
+        const Answer first = Answer::json(200, R"([{"order_id":"a","order_status":"PLC"},{"order_id":"b","order_status":"PRS"}])");
+        h.answer(first);
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
+        const QList<OrderBase> accepted = data.acceptedOrders;
+        const QList<OrderBase> preparing = data.preparingOrders;
+
+        h.answer(first);
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
+        QVERIFY(data.acceptedOrders.isSharedWith(accepted));
+        QVERIFY(data.preparingOrders.isSharedWith(preparing));
+
+        // Emptied lists (the operator logged out) come back from the same answer.
+        data.acceptedOrders = {};
+        h.answer(first);
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
+        QCOMPARE(data.acceptedOrders.size(), 1);
+
+        h.answer(Answer::json(200, R"([{"order_id":"a","order_status":"CFM"},{"order_id":"b","order_status":"PRS"}])"));
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx)));
+        QVERIFY(!data.acceptedOrders.isSharedWith(accepted));
+        QCOMPARE(data.acceptedOrders.value(0).order_status, QStringLiteral("CFM"));
+        const QList<OrderBase> confirmed = data.acceptedOrders;
+
+        // The same answer to another day's question is read anew.
+        h.answer(Answer::json(200, R"([{"order_id":"a","order_status":"CFM"},{"order_id":"b","order_status":"PRS"}])"));
+        QVERIFY(h.run(GetOrders::getOrdersFromLocalBase(h.ctx, QDate(2024, 3, 6))));
+        QVERIFY(!data.acceptedOrders.isSharedWith(confirmed));
+        QCOMPARE(data.acceptedOrders.value(0).order_id, QStringLiteral("a"));
+    }
+
     // One order's status before its row is written again: "" when there is no row, nothing
     // when the read failed.
     void orderStatus_data()

@@ -2,7 +2,8 @@ import QtQuick
 import Zelmo
 
 // A thin vertical bar at the right edge of `flickable` while its content is taller than it:
-// it shows where the view is, and dragging it (or pressing its track) scrolls.
+// it shows where the view is while the view moves or the pointer is over it (and a moment
+// after), and dragging it (or pressing its track) scrolls.
 Item {
     id: bar
 
@@ -41,8 +42,13 @@ Item {
             return Math.max(0, Math.min(1, position)) * (bar.height - height)
         }
         color: area.pressed ? "#8A939C" : "#B5BCC3"
-        opacity: bar.flickable && (bar.flickable.moving || area.containsMouse || area.pressed) ? 1 : 0.55
+        readonly property bool active: bar.flickable && (bar.flickable.moving || area.containsMouse || area.pressed)
+        opacity: active || linger.running ? 1 : 0
         Behavior on width { NumberAnimation { duration: 120 } }
+        Behavior on opacity { NumberAnimation { duration: 250 } }
+        onActiveChanged: if (!active) linger.restart()
+
+        Timer { id: linger; interval: 800 }
     }
 
     MouseArea {
