@@ -187,6 +187,25 @@ private slots:
         QCOMPARE(logo->width(), sourceWidth / logoScale);
     }
 
+    // A swipe from the window's left edge opens the menu, as its button does; a press
+    // there that does not travel leaves it closed.
+    void swipeFromTheLeftEdgeOpensTheMenu()
+    {
+        showHome();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickWindow *window = h().window();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(4, 360));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(4, 360));
+        QTest::qWait(300);
+        QVERIFY(!h().isShown(QStringLiteral("menuHeader")));
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(4, 360));
+        for (int x = 14; x <= 124; x += 10)
+            QTest::mouseMove(window, QPoint(x, 360), 10);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(124, 360));
+        QTRY_VERIFY(h().isShown(QStringLiteral("menuHeader")));
+    }
+
     void menuShowsTheIdentity()
     {
         f->state.selectedPrinterName = QStringLiteral("Cozinha Epson");

@@ -263,6 +263,17 @@ Rectangle {
         id: sideMenu
         controller: controller
     }
+    // A swipe from the window's left edge opens the menu too (touch screens).
+    Item {
+        anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        width: 16
+        DragHandler {
+            target: null
+            yAxis.enabled: false
+            acceptedDevices: PointerDevice.TouchScreen | PointerDevice.Mouse
+            onTranslationChanged: if (active && translation.x > 40 && !sideMenu.visible) sideMenu.open()
+        }
+    }
 
     // The print sheet is read and made the first time a card's print button is pressed.
     property QtObject printSheet: null
