@@ -38,6 +38,7 @@ void MainHomeController::started()
     // few frames): then the heap's free pages go back to the system.
     connect(loop, &OrderPolling::pollFinished, this, [this] {
         QTimer::singleShot(heapReturnDelay, this, &returnFreeHeapPages);
+        QTimer::singleShot(heapReturnAgainDelay, this, &returnFreeHeapPages);
     });
     loop->init();
 }

@@ -57,8 +57,10 @@ public:
     // The "Copiado." notice, and the wait between closing the menu and opening a page.
     static constexpr std::chrono::milliseconds copyNotice{2000};
     static constexpr std::chrono::milliseconds menuCloseDelay{300};
-    // From the end of a poll to handing the heap's free pages back.
-    static constexpr std::chrono::milliseconds heapReturnDelay{2000};
+    // From the end of a poll to handing the heap's free pages back: once the shown tab has
+    // its cards, and again once the hidden tabs have reloaded too.
+    static constexpr std::chrono::milliseconds heapReturnDelay{400};
+    static constexpr std::chrono::milliseconds heapReturnAgainDelay{2000};
 
     explicit MainHomeController(QObject *parent = nullptr);
     ~MainHomeController() override;
