@@ -116,6 +116,23 @@ private slots:
         QCOMPARE(pageNames(), QStringList{pages::error});
     }
 
+    // A question over the screen takes the keyboard and rests the screen's shortcuts:
+    // Escape closes the question alone; once it is gone, Escape closes the screen.
+    void escapeUnderAQuestionClosesOnlyTheQuestion()
+    {
+        showUpdate();
+        auto question = f->context.dialogs->confirm(QStringLiteral("Atualizar"), QStringLiteral("Baixar agora?"));
+        QTRY_VERIFY(h().isShown(QStringLiteral("confirmDialog")));
+        h().pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(question.isReady());
+        QTRY_VERIFY(!h().isShown(QStringLiteral("confirmDialog")));
+        QVERIFY(h().waitForPages());
+        QCOMPARE(pageNames(), (QStringList{pages::error, pages::update}));
+        h().pressKey(Qt::Key_Escape);
+        QVERIFY(h().waitForPages());
+        QCOMPARE(pageNames(), QStringList{pages::error});
+    }
+
     void cancelAt40Percent()
     {
         const QByteArray body = installerBody(100000);
