@@ -17,7 +17,7 @@
 #include "ui/appfonts.h"
 #include "ui/appui.h"
 #include "ui/desktoplauncher.h"
-#include "ui/mediaalarmplayer.h"
+#include "ui/modulealarmplayer.h"
 #include "ui/networkdownloader.h"
 #include "ui/qmlmodule.h"
 #include "ui/systemclipboard.h"
@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
     zelmo::SystemClipboard clipboard;
     zelmo::DesktopLauncher launcher;
     zelmo::SystemMachineId machineId;
-    zelmo::MediaAlarmPlayer alarm;
+    zelmo::ModuleAlarmPlayer alarm;
     zelmo::SettingsPreferencesStore preferences;
     zelmo::KeychainCredentialStore credentials;
     zelmo::GravaLog remoteLog(state, http);

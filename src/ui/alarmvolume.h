@@ -1,6 +1,6 @@
 #pragma once
 // An alarm player whose sound can change volume while it plays: the settings screen's
-// slider is heard at once. The app's player (MediaAlarmPlayer) is one.
+// slider is heard at once. The app's player (ModuleAlarmPlayer, over MediaAlarmPlayer) is one.
 
 namespace zelmo {
 

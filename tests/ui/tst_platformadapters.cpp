@@ -8,7 +8,7 @@
 #include "support/fakeports.h"
 #include "ui/appfonts.h"
 #include "ui/desktoplauncher.h"
-#include "ui/mediaalarmplayer.h"
+#include "ui/modulealarmplayer.h"
 #include "ui/systemclipboard.h"
 #include "ui/systemmachineid.h"
 
@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMediaDevices>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,11 +78,28 @@ private slots:
         QCOMPARE(launcher.urls, QStringList{state.productPageUrl});
     }
 
+    // The alarm module is loaded on first use; without it there is no alarm, and nothing
+    // fails.
+    void alarmModuleIsLoadedOnFirstUse()
+    {
+        ModuleAlarmPlayer alarm(QStringLiteral(ZELMO_ALARM_MODULE));
+        QVERIFY(!alarm.isPlaying());
+        QVERIFY(alarm.available());
+        ModuleAlarmPlayer missing(QStringLiteral("/nonexistent/zelmo-alarm"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Alarme sonoro indisponível: ")));
+        QVERIFY(!missing.available());
+        QVERIFY(missing.outputDevices().isEmpty());
+        missing.play(1.0);
+        missing.setVolume(0.5);
+        QVERIFY(!missing.isPlaying());
+        missing.stop();
+    }
+
     void alarmIsSilentWithoutAnOutput()
     {
         if (!QMediaDevices::audioOutputs().isEmpty())
             QSKIP("this machine has an audio output");
-        MediaAlarmPlayer alarm;
+        ModuleAlarmPlayer alarm(QStringLiteral(ZELMO_ALARM_MODULE));
         QVERIFY(alarm.outputDevices().isEmpty());
         alarm.play(1.0);
         QVERIFY(!alarm.isPlaying());
@@ -92,7 +110,7 @@ private slots:
     {
         if (QMediaDevices::audioOutputs().isEmpty())
             QSKIP("no audio output on this machine (start a null sink to run this)");
-        MediaAlarmPlayer alarm;
+        ModuleAlarmPlayer alarm(QStringLiteral(ZELMO_ALARM_MODULE));
         QVERIFY(!alarm.outputDevices().isEmpty());
         alarm.play(0.2);
         QTRY_VERIFY_WITH_TIMEOUT(alarm.isPlaying(), 5000);

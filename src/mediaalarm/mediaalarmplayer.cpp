@@ -1,4 +1,4 @@
-#include "ui/mediaalarmplayer.h"
+#include "mediaalarm/mediaalarmplayer.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
