@@ -1,7 +1,7 @@
 #pragma once
 // The navigator port as the app shows it: the page stack of the window. Every change
 // goes out as a signal to the one Connections block of Main.qml, which drives the
-// StackView; this object keeps the authoritative list of pages, so a flow that awaits a
+// PageStack; this object keeps the authoritative list of pages, so a flow that awaits a
 // page's result gets it however the page goes away.
 
 #include "core/ports.h"
