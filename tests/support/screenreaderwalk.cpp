@@ -137,8 +137,14 @@ ScreenReaderWalk walkScreen(QQuickItem *root)
         const QString text = item->property("text").toString();
         if (text.trimmed().isEmpty())
             continue;
-        if (isGlyph(item))
+        if (isGlyph(item)) {
+            // An icon's name shapes to one glyph about as wide as the font is high; each
+            // letter of a name that does not is as wide as that on its own.
+            const double size = item->property("font").value<QFont>().pixelSize();
+            if (item->property("contentWidth").toDouble() > 1.5 * size)
+                walk.missingIcons << describe(item, text);
             continue;
+        }
         if (insideNamedControl(item, under))
             continue;
         if (!reached.contains(item))

@@ -20,6 +20,9 @@ struct ScreenReaderWalk {
     // with a name containing) the text. Glyphs of the icon font and captions inside a
     // named control (spoken through that control) do not count.
     QStringList notStatic;
+    // Visible icons whose name the icon font does not draw as one glyph (a misspelt name,
+    // or one the built-in copy of the font left out): the name shows as letters.
+    QStringList missingIcons;
 };
 
 ScreenReaderWalk walkScreen(QQuickItem *root);

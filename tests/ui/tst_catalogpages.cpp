@@ -326,6 +326,7 @@ private slots:
         const ScreenReaderWalk listWalk = walkScreen(list);
         QVERIFY(listWalk.controls >= 4);
         QCOMPARE(listWalk.nameless, QStringList());
+        QVERIFY2(listWalk.missingIcons.isEmpty(), qPrintable(listWalk.missingIcons.join(u'\n')));
         openDetails(0);
         QVERIFY(h().click("groupRow0"));
         QTRY_VERIFY(h().isShown("optionTile0_0"));
@@ -333,6 +334,7 @@ private slots:
         const ScreenReaderWalk detailsWalk = walkScreen(details);
         QVERIFY(detailsWalk.controls >= 6);
         QCOMPARE(detailsWalk.nameless, QStringList());
+        QVERIFY2(detailsWalk.missingIcons.isEmpty(), qPrintable(detailsWalk.missingIcons.join(u'\n')));
     }
 };
 

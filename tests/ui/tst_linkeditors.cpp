@@ -271,6 +271,7 @@ private slots:
         const ScreenReaderWalk walk = walkScreen(root);
         QVERIFY(walk.controls >= 4);
         QCOMPARE(walk.nameless, QStringList());
+        QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
     }
 };
 

@@ -439,6 +439,7 @@ private slots:
         const test::ScreenReaderWalk walk = test::walkScreen(h().find(QStringLiteral("MainHomePage")));
         QVERIFY2(walk.controls >= 12, qPrintable(QString::number(walk.controls)));   // the walk did see them
         QVERIFY2(walk.nameless.isEmpty(), qPrintable(walk.nameless.join(u'\n')));
+        QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
         QVERIFY2(walk.notStatic.isEmpty(), qPrintable(walk.notStatic.join(u'\n')));
     }
 };

@@ -367,6 +367,7 @@ private slots:
         const ScreenReaderWalk walk = walkScreen(h().find(pages::orderDetails));
         QVERIFY2(walk.controls >= controls, qPrintable(QString::number(walk.controls)));
         QVERIFY2(walk.nameless.isEmpty(), qPrintable(walk.nameless.join(u'\n')));
+        QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
         QVERIFY2(walk.notStatic.isEmpty(), qPrintable(walk.notStatic.join(u'\n')));
     }
 };

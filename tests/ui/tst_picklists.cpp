@@ -234,6 +234,7 @@ private slots:
         const ScreenReaderWalk walk = walkScreen(root);
         QVERIFY(walk.controls >= 5);
         QCOMPARE(walk.nameless, QStringList());
+        QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
     }
 };
 

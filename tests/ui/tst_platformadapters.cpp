@@ -14,12 +14,15 @@
 
 #include <QAudioDevice>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMediaDevices>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +145,30 @@ private slots:
             sum += quint32(uchar(data[at])) << 24 | quint32(uchar(data[at + 1])) << 16 | quint32(uchar(data[at + 2])) << 8
                    | quint32(uchar(data[at + 3]));
         QCOMPARE(sum, 0xB1B0AFBAu);
+    }
+
+    // The fonts lie plain in the executable (the font database reads them there instead of
+    // a copy on the heap), and the text font, cut down or not, draws Portuguese and the
+    // signs the screens print.
+    void builtInFontsAreStoredPlainAndCoverPortuguese()
+    {
+        const QDir fonts(QStringLiteral(":/Zelmo/assets/fonts"));
+        const QStringList files = fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files);
+        QVERIFY(files.contains(QStringLiteral("ZelmoIcons-Regular.ttf")));
+        for (const QString &file : files)
+            QVERIFY2(QResource(fonts.filePath(file)).compressionAlgorithm() == QResource::NoCompression, qPrintable(file));
+
+        if (loadAppFonts() != QLatin1String("Poppins"))
+            QSKIP("Poppins is not built in (not fetched at set-up)");
+        for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+            QFont font(QStringLiteral("Poppins"));
+            font.setPixelSize(16);
+            font.setWeight(weight);
+            const QRawFont raw = QRawFont::fromFont(font);
+            QCOMPARE(raw.familyName(), QStringLiteral("Poppins"));
+            for (const QChar c : QStringLiteral("ÁÂÃÀÇÉÊÍÓÔÕÚÜáâãàçéêíóôõúü ºª°–—“”‘’•…R$€×"))
+                QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("%1 at weight %2").arg(c).arg(int(weight))));
+        }
     }
 };
 

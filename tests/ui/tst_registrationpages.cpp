@@ -441,6 +441,7 @@ private slots:
         const ScreenReaderWalk walk = walkScreen(h().find(page));
         QVERIFY(walk.controls > 0);
         QVERIFY2(walk.nameless.isEmpty(), qPrintable(walk.nameless.join(", ")));
+        QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
     }
 };
 

@@ -361,6 +361,7 @@ private slots:
         const ScreenReaderWalk walk = walkScreen(root);
         QVERIFY(walk.controls >= 10);
         QCOMPARE(walk.nameless, QStringList());
+        QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
         h().pressKey(Qt::Key_Escape);
         QCOMPARE(f->pages.log.value(0).first, QStringLiteral("pop"));
     }

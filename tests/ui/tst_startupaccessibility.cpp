@@ -108,6 +108,7 @@ private slots:
         }
         const ScreenReaderWalk walk = walkScreen(root);
         QVERIFY2(walk.nameless.isEmpty(), qPrintable(walk.nameless.join(u'\n')));
+        QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
         QVERIFY2(walk.notStatic.isEmpty(), qPrintable(walk.notStatic.join(u'\n')));
         QVERIFY2(harness.qmlWarnings().isEmpty(), qPrintable(harness.qmlWarnings().join(u'\n')));
         QFile::remove(state.installerPath);
