@@ -1,8 +1,10 @@
 #include "core/localfiles.h"
 
 #include "core/preferencesstore.h"
+#include "core/textforms.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+
 
 namespace zelmo::LocalFiles {
 
@@ -165,15 +167,38 @@ QString dateCheckText(const QDateTime &moment)
 
 std::optional<QDateTime> parseDateCheck(const QString &text)
 {
-    // "2024-03-05 14:07:09.120", also with "T", without or with a longer fraction.
-    static const QRegularExpression form(QStringLiteral(
-        R"re(^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?$)re"));
-    const auto m = form.match(text.trimmed());
-    if (!m.hasMatch())
+    // "2024-03-05 14:07:09.120", also with "T", without seconds or with a longer fraction.
+    const QString trimmed = text.trimmed();
+    const QStringView form(trimmed);
+    // The number in `count` ASCII digits at `at`, or -1.
+    const auto number = [form](qsizetype at, qsizetype count) {
+        if (at + count > form.size() || !everyCharacter(form.sliced(at, count), isAsciiDigit))
+            return -1;
+        return form.sliced(at, count).toInt();
+    };
+    if (form.size() < 16 || form[4] != u'-' || form[7] != u'-' || (form[10] != u' ' && form[10] != u'T')
+        || form[13] != u':')
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const int ms = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2), hour = number(11, 2), minute = number(14, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0)
+        return std::nullopt;
+    int second = 0;
+    int ms = 0;
+    if (form.size() > 16) {
+        second = form[16] == u':' ? number(17, 2) : -1;
+        if (second < 0)
+            return std::nullopt;
+        if (form.size() > 19) {
+            const QStringView fraction = form.sliced(20);
+            if ((form[19] != u'.' && form[19] != u',') || fraction.size() > 9 || !everyCharacter(fraction, isAsciiDigit))
+                return std::nullopt;
+            // Milliseconds: the first three digits, as many as there are ("1" is 100 ms).
+            const qsizetype kept = std::min<qsizetype>(fraction.size(), 3);
+            ms = fraction.first(kept).toInt() * (kept == 1 ? 100 : kept == 2 ? 10 : 1);
+        }
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time, Qt::LocalTime);

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
+#include <algorithm>
 
 namespace zelmo {
 
@@ -29,5 +31,25 @@ QString digitsOnly(const QString &text);
 // ^ $ * . [ ] { } ( ) ? " ! @ # % & / , > < : ; _ ~ ` + = and the apostrophe.
 // Letters (accented too), digits, blanks and hyphens are all fine.
 bool hasForbiddenNameCharacter(const QString &name);
+
+// ASCII letters and digits: the only ones addresses, page names, CNPJs and stored dates use.
+constexpr bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+constexpr bool isAsciiLetter(QChar c)
+{
+    return (c.unicode() >= u'a' && c.unicode() <= u'z') || (c.unicode() >= u'A' && c.unicode() <= u'Z');
+}
+constexpr bool isAsciiLetterOrDigit(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c);
+}
+// The text is not empty and every character of it passes.
+template <typename Pass>
+bool everyCharacter(QStringView text, Pass pass)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), pass);
+}
 
 } // namespace zelmo

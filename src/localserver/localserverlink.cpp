@@ -2,8 +2,7 @@
 
 #include "core/log.h"
 #include "core/records/jsonfields.h"
-
-#include <QRegularExpression>
+#include "core/textforms.h"
 
 namespace zelmo::localserver {
 
@@ -13,15 +12,19 @@ namespace {
 // path, a query, a user or a second port into the URL.
 bool plainHost(const QString &host)
 {
-    static const QRegularExpression name(QStringLiteral(R"(^[A-Za-z0-9._-]+$)"));
-    static const QRegularExpression ipv6(QStringLiteral(R"(^\[[0-9A-Fa-f:.]+\]$)"));
-    return name.match(host).hasMatch() || ipv6.match(host).hasMatch();
+    const auto nameCharacter = [](QChar c) { return isAsciiLetterOrDigit(c) || c == u'.' || c == u'_' || c == u'-'; };
+    const auto ipv6Character = [](QChar c) {
+        return isAsciiDigit(c) || (c.unicode() >= u'a' && c.unicode() <= u'f') || (c.unicode() >= u'A' && c.unicode() <= u'F')
+               || c == u':' || c == u'.';
+    };
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        return everyCharacter(QStringView(host).sliced(1, host.size() - 2), ipv6Character);
+    return everyCharacter(host, nameCharacter);
 }
 
 bool plainPort(const QString &port)
 {
-    static const QRegularExpression digits(QStringLiteral(R"(^[0-9]{1,5}$)"));
-    return digits.match(port).hasMatch() && port.toInt() <= 65535;
+    return port.size() <= 5 && everyCharacter(port, isAsciiDigit) && port.toInt() <= 65535;
 }
 
 } // namespace

@@ -28,7 +28,10 @@ QString addAppFonts()
 {
     bool poppins = false;
     const QDir fonts(QStringLiteral(":/Zelmo/assets/fonts"));
-    for (const QString &file : fonts.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+    // Chosen by their ending here: name filters would be matched as patterns.
+    for (const QString &file : fonts.entryList(QDir::Files, QDir::Name)) {
+        if (!file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) && !file.endsWith(QLatin1String(".otf"), Qt::CaseInsensitive))
+            continue;
         const int id = addAppFont(fonts.filePath(file));
         if (id < 0) {
             qCWarning(lcApp) << "font not loaded:" << file;

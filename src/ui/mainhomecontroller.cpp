@@ -4,13 +4,13 @@
 #include "core/localfiles.h"
 #include "core/pagenames.h"
 #include "core/processmemory.h"
+#include "core/textforms.h"
 #include "maker/appversion.h"
 #include "ui/appui.h"
 #include "workflow/orderpolling.h"
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 
@@ -259,13 +259,12 @@ void MainHomeController::openUpdate()
 
 QString formatCnpj(const QString &cnpj)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^([A-Za-z0-9]{2})([A-Za-z0-9]{3})([A-Za-z0-9]{3})([A-Za-z0-9]{4})([0-9]{2})$"));
-    const QRegularExpressionMatch match = shape.match(cnpj);
-    if (!match.hasMatch())
+    // Twelve letters or digits (the new alphanumeric CNPJs) and two check digits.
+    if (cnpj.size() != 14 || !everyCharacter(QStringView(cnpj).first(12), isAsciiLetterOrDigit)
+        || !everyCharacter(QStringView(cnpj).sliced(12), isAsciiDigit))
         return cnpj;
     return QStringLiteral("%1.%2.%3/%4-%5")
-        .arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4), match.captured(5));
+        .arg(cnpj.first(2), cnpj.sliced(2, 3), cnpj.sliced(5, 3), cnpj.sliced(8, 4), cnpj.sliced(12));
 }
 
 } // namespace zelmo

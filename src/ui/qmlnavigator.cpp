@@ -1,11 +1,12 @@
 #include "ui/qmlnavigator.h"
 
 #include "core/log.h"
+#include "core/textforms.h"
 #include "ui/appui.h"
 #include "ui/qmlmodule.h"
 
 #include <QCoro/QCoroSignal>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace zelmo {
 
@@ -44,8 +45,8 @@ QStringList QmlNavigator::pageNames() const
 QUrl QmlNavigator::pageUrl(const QString &name)
 {
     // Page names are the program's own ("ErrorPage"); anything else is not a page.
-    static const QRegularExpression pageName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    if (!pageName.match(name).hasMatch())
+    if (name.isEmpty() || !isAsciiLetter(name.front())
+        || !std::all_of(name.begin(), name.end(), [](QChar c) { return isAsciiLetterOrDigit(c) || c == u'_'; }))
         return {};
     return QUrl(appQmlRoot + QStringLiteral("Pages/%1.qml").arg(name));
 }

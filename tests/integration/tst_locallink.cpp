@@ -203,6 +203,12 @@ private slots:
         QTest::newRow("port with a path") << "srv" << "211/x" << "";
         QTest::newRow("no port") << "srv" << "" << "";
         QTest::newRow("no address") << "" << "211" << "";
+        QTest::newRow("address with a line break") << "srv\n" << "211" << "";
+        QTest::newRow("ipv6 with another letter") << "[::g1]" << "211" << "";
+        QTest::newRow("empty brackets") << "[]" << "211" << "";
+        QTest::newRow("port too large") << "srv" << "65536" << "";
+        QTest::newRow("port of six digits") << "srv" << "000211" << "";
+        QTest::newRow("highest port") << "srv" << "65535" << "http://srv:65535/datasnap/rest/TZelmoFood";
     }
     void baseAddress()
     {

@@ -442,6 +442,25 @@ private slots:
         QVERIFY2(walk.missingIcons.isEmpty(), qPrintable(walk.missingIcons.join(u'\n')));
         QVERIFY2(walk.notStatic.isEmpty(), qPrintable(walk.notStatic.join(u'\n')));
     }
+
+    // The menu's CNPJ mask: fourteen characters, the last two digits; anything else as it is.
+    void cnpjMask_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("digits") << "12345678000195" << "12.345.678/0001-95";
+        QTest::newRow("alphanumeric") << "12ABC34501DE35" << "12.ABC.345/01DE-35";
+        QTest::newRow("thirteen") << "1234567800019" << "1234567800019";
+        QTest::newRow("letter among the check digits") << "123456780001A5" << "123456780001A5";
+        QTest::newRow("masked already") << "12.345.678/0001-95" << "12.345.678/0001-95";
+        QTest::newRow("accented letter") << "12345678Á00195" << "12345678Á00195";
+    }
+    void cnpjMask()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(QString, shown);
+        QCOMPARE(formatCnpj(cnpj), shown);
+    }
 };
 
 QTEST_MAIN(TestMainHomePage)

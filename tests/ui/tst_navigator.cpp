@@ -114,6 +114,9 @@ private slots:
         QTRY_VERIFY(task.isReady());
         QCOMPARE(nav().pageNames(), QStringList{QStringLiteral("SplashScreenPage")});
         QCOMPARE(QmlNavigator::pageUrl(QStringLiteral("../Main")), QUrl());
+        QCOMPARE(QmlNavigator::pageUrl(QStringLiteral("_Page")), QUrl());
+        QCOMPARE(QmlNavigator::pageUrl(QStringLiteral("Página")), QUrl());
+        QVERIFY(QmlNavigator::pageUrl(QStringLiteral("Reg_Page2")).toString().endsWith(QStringLiteral("Pages/Reg_Page2.qml")));
     }
 
     void replaceAllLeavesOnePage()

@@ -109,6 +109,8 @@ private slots:
         QTest::newRow("with milliseconds") << "2024-03-05 14:07:09.120" << true << "2024-03-05 14:07:09.120";
         QTest::newRow("with microseconds") << "2024-03-05 14:07:09.120500" << true << "2024-03-05 14:07:09.120";
         QTest::newRow("ISO with T") << "2024-03-05T14:07:09" << true << "2024-03-05 14:07:09.000";
+        QTest::newRow("without seconds") << " 2024-03-05 14:07 " << true << "2024-03-05 14:07:00.000";
+        QTest::newRow("one digit of fraction, comma") << "2024-03-05 14:07:09,5" << true << "2024-03-05 14:07:09.500";
     }
     void dateCheck()
     {
@@ -122,6 +124,26 @@ private slots:
         QCOMPARE(state.dateCheck.has_value(), set);
         QVERIFY(LocalFiles::saveLocalData(store, state).ok());
         QCOMPARE(store.value("dateCheck").toString(), savedBack);
+    }
+
+    // A stored moment in no form the app writes is a file that cannot be read.
+    void unreadableDateCheck_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("other form") << "05/03/2024 14:07";
+        QTest::newRow("no such month") << "2024-13-05 14:07:09";
+        QTest::newRow("fraction without seconds") << "2024-03-05 14:07.120";
+        QTest::newRow("empty fraction") << "2024-03-05 14:07:09.";
+        QTest::newRow("text after") << "2024-03-05 14:07:09x";
+        QTest::newRow("other digits") << "２０２４-03-05 14:07:09";
+    }
+    void unreadableDateCheck()
+    {
+        QFETCH(QString, stored);
+        SettingsPreferencesStore store(prefsPath());
+        store.setValue("dateCheck", stored);
+        AppState state;
+        QVERIFY(!LocalFiles::loadLocalData(store, state).ok());
     }
 
     void offlineCacheRoundTrip()
