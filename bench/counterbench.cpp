@@ -1,6 +1,9 @@
 // The counter with a full day: the real main screen (Main.qml, its four tabs, list models
 // and the polling loop it owns) offscreen at 1280 x 720, whose polls read 300 orders from a
-// loopback local server (iFood refuses at once, so a poll goes straight to the reload).
+// loopback local server; iFood answers each poll over TLS that it has no events, so a poll
+// goes straight to the reload. Both servers run in a process of their own (this program,
+// started with --serve-day): the day they keep and their answers are neither the app's
+// memory nor its CPU time.
 //
 //   counterbench [--orders N] [--polls N] [--idle-seconds S] [--idle-tab T] [--verbose]
 //                [--grab PNG]
@@ -39,13 +42,17 @@
 #include <QProcess>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 using namespace zelmo;
 using namespace zelmo::test;
@@ -172,8 +179,7 @@ public:
         }
     }
 
-    // The local server's answer, made once per state of the day (outside the steps timed:
-    // the fake server answers on the app's own thread, and its work is not the app's).
+    // The local server's answer, made once per state of the day.
     const QByteArray &json()
     {
         if (m_json.isEmpty())
@@ -244,6 +250,55 @@ private:
     QByteArray m_json;
 };
 
+// The servers' process. The local server answers the day's orders for the list query, "[]"
+// for anything else; iFood (HTTPS) answers a poll with no events (204), anything else with
+// "{}". It prints "port N ifood M ca FILE" once both listen; each line on its input moves
+// the day along, answered by "moved after P polls" (the polls iFood answered so far); the
+// end of its input ends it.
+int serveDay(int argc, char *argv[], int orders)
+{
+    QCoreApplication app(argc, argv);
+    DayOfOrders day(orders);
+    day.json();
+    RecordingServer server;
+    server.setHandler([&day, &server](const ServerRequest &request) {
+        server.clear();   // nothing reads the requests
+        if (request.target.contains("func_GetMarketplacePedidos"))
+            return ServerResponse::json(day.json());
+        return ServerResponse::json("[]");
+    });
+    RecordingServer ifood(RecordingServer::Scheme::Https);
+    int ifoodPolls = 0;
+    ifood.setHandler([&ifood, &ifoodPolls](const ServerRequest &request) {
+        ifood.clear();
+        if (request.target.contains("events:polling")) {
+            ++ifoodPolls;
+            return ServerResponse::json({}, 204);
+        }
+        return ServerResponse::json("{}");
+    });
+    std::printf("port %d ifood %d ca %s\n", int(server.port()), int(ifood.port()), qPrintable(ifood.caFile()));
+    std::fflush(stdout);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[256];
+        const ssize_t read = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (read <= 0) {
+            app.quit();
+            return;
+        }
+        for (ssize_t i = 0; i < read; ++i) {
+            if (buffer[i] != '\n')
+                continue;
+            day.moveAlong();
+            day.json();
+            std::printf("moved after %d polls\n", ifoodPolls);
+        }
+        std::fflush(stdout);
+    });
+    return app.exec();
+}
+
 struct Baseline {
     double cpuMs = 0;
     double rssMiB = 0;
@@ -254,6 +309,9 @@ struct Baseline {
 
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--serve-day") == 0)
+            return serveDay(argc, argv, std::max(4, std::atoi(argv[i + 1])));
     // The process is set up as the app's is, before any thread starts.
     keepHeapInOneArena();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -276,15 +334,36 @@ int main(int argc, char *argv[])
     const int polls = std::max(0, parser.value(QStringLiteral("polls")).toInt());
     const double idleSeconds = std::max(1.0, parser.value(QStringLiteral("idle-seconds")).toDouble());
 
-    // The local server: the day's orders for the list query, "[]" for anything else.
-    DayOfOrders day(orderCount);
-    day.json();
-    RecordingServer localServer;
-    localServer.setHandler([&day](const ServerRequest &request) {
-        if (request.target.contains("func_GetMarketplacePedidos"))
-            return ServerResponse::json(day.json());
-        return ServerResponse::json("[]");
-    });
+    // The local server, in its own process.
+    QProcess localServer;
+    localServer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--serve-day"), QString::number(orderCount)});
+    QByteArray localServerOut;
+    while (!localServerOut.contains('\n') && localServer.waitForReadyRead(10000))
+        localServerOut += localServer.readAllStandardOutput();
+    // "port N ifood M ca FILE"
+    const QList<QByteArray> listening = localServerOut.trimmed().split(' ');
+    const int localServerPort = listening.size() == 6 && listening[0] == "port" ? listening[1].toInt() : 0;
+    const int ifoodPort = localServerPort > 0 && listening[2] == "ifood" ? listening[3].toInt() : 0;
+    const QString ifoodCa = ifoodPort > 0 && listening[4] == "ca" ? QString::fromLocal8Bit(listening[5]) : QString();
+    if (ifoodCa.isEmpty()) {
+        std::fprintf(stderr, "the local server did not start:\n%s\n%s\n", localServerOut.constData(),
+                     localServer.readAllStandardError().constData());
+        return 1;
+    }
+    // Moves the local server's day along, the event loop running meanwhile; false when the
+    // servers did not answer or iFood has not answered every poll so far.
+    auto moveDayAlong = [&localServer](int pollsSoFar) {
+        localServer.write("\n");
+        QByteArray answer;
+        QElapsedTimer since;
+        since.start();
+        while (!answer.endsWith(" polls\n") && since.elapsed() < 10000) {
+            runFor(2);
+            answer += localServer.readAllStandardOutput();
+        }
+        const QList<QByteArray> words = answer.trimmed().split(' ');
+        return words.size() == 4 && words[0] == "moved" && words[2].toInt() >= pollsSoFar;
+    };
 
     AppState state;
     Http http;
@@ -295,11 +374,17 @@ int main(int argc, char *argv[])
     context.clipboard = &clipboard;
     context.preferences = &preferences;
     context.alarm = &alarm;
-    const QString refused = QStringLiteral("127.0.0.1:%1").arg(refusedPort());
-    state.ifoodApiHost = refused;
-    state.registryServerUrl = QStringLiteral("http://") + refused;
+    // As in the shop: iFood over TLS, trusted through the servers' own certificate.
+    if (!http.addTrustedCaFile(ifoodCa)) {
+        std::fprintf(stderr, "the iFood certificate could not be read: %s\n", qPrintable(ifoodCa));
+        return 1;
+    }
+    state.ifoodApiHost = QStringLiteral("127.0.0.1:%1").arg(ifoodPort);
+    state.ifoodAccessToken = QStringLiteral("bench-token");
+    state.merchantId = QStringLiteral("5f1e0c2a-7b3d-4c9e-8a61-2d4f6b8e0a13");
+    state.registryServerUrl = QStringLiteral("http://127.0.0.1:%1").arg(refusedPort());
     state.serverAddress = QStringLiteral("127.0.0.1");
-    state.port = QString::number(localServer.port());
+    state.port = QString::number(localServerPort);
     state.operationType = QStringLiteral("V");
     state.merchantOpen = true;
     state.merchantName = QStringLiteral("Cantina Sabor da Vila");
@@ -372,10 +457,11 @@ int main(int argc, char *argv[])
         runFor(400);
     }
     for (int poll = 0; poll < polls; ++poll) {
-        // The next answer of the fake local server is made before the step: it is the
-        // bench's work, not the app's, and it took several milliseconds of the tab's step.
-        day.moveAlong();
-        day.json();
+        // The local server's next answer is ready before the step.
+        if (!moveDayAlong(pollsDone)) {
+            std::fprintf(stderr, "the servers did not move the day along, or iFood missed a poll\n");
+            return 1;
+        }
         probe.step(QStringLiteral("tab %1 shown").arg(poll % 4));
         home->changePage(poll % 4);
         runFor(300);
@@ -434,6 +520,9 @@ int main(int argc, char *argv[])
                      baseline.readAllStandardError().constData());
         return 1;
     }
+
+    localServer.closeWriteChannel();
+    localServer.waitForFinished(5000);
 
     const QStringList warnings = harness.qmlWarnings();
     if (!warnings.isEmpty())
