@@ -20,8 +20,10 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtMath>
 #include <optional>
 
 using namespace zelmo;
@@ -182,9 +184,13 @@ private slots:
         QQuickItem *logo = h().find(QStringLiteral("appLogo"));
         QVERIFY(logo);
         QCOMPARE(logo->property("drawScale").toDouble(), logoScale);
-        const double sourceWidth = logo->property("sourceSize").toSizeF().width();
-        QVERIFY(sourceWidth > 0);
-        QCOMPARE(logo->width(), sourceWidth / logoScale);
+        // Drawn at 1 / scale of the artwork (440 x 140), and decoded at the size drawn.
+        QCOMPARE(logo->width(), 440 / logoScale);
+        QCOMPARE(logo->height(), 140 / logoScale);
+        const QSize decoded = logo->property("sourceSize").toSize();
+        const qreal ratio = logo->window()->devicePixelRatio();
+        QCOMPARE(decoded, QSize(qCeil(logo->width() * ratio), qCeil(logo->height() * ratio)));
+        QTRY_COMPARE(logo->property("status").toInt(), 1);   // Image.Ready
     }
 
     // A swipe from the window's left edge opens the menu, as its button does; a press

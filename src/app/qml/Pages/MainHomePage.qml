@@ -95,13 +95,16 @@ Rectangle {
             id: logo
             objectName: "appLogo"
             readonly property real drawScale: controller.logoScale
+            // The artwork's own size (440 x 140), drawn at 1 / drawScale of it. It is decoded at
+            // the size drawn (in the screen's pixels), not kept whole for the life of the screen.
+            readonly property size artworkSize: Qt.size(440, 140)
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
             source: Theme.image("zelmoforifoodColored")
-            width: sourceSize.width / drawScale
-            height: sourceSize.height / drawScale
+            width: artworkSize.width / drawScale
+            height: artworkSize.height / drawScale
+            sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
             fillMode: Image.PreserveAspectFit
             smooth: true
-            mipmap: true
             Accessible.role: Accessible.Graphic
             Accessible.name: "Zelmo for iFood"
         }
