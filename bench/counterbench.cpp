@@ -313,7 +313,7 @@ int main(int argc, char *argv[])
         if (std::strcmp(argv[i], "--serve-day") == 0)
             return serveDay(argc, argv, std::max(4, std::atoi(argv[i + 1])));
     // The process is set up as the app's is, before any thread starts.
-    keepHeapInOneArena();
+    setUpProcessHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

@@ -61,7 +61,7 @@ Options parseOptions(const QGuiApplication &app)
 
 int main(int argc, char *argv[])
 {
-    zelmo::keepHeapInOneArena();
+    zelmo::setUpProcessHeap();
     zelmo::installRedactingMessageHandler();
     if (zelmo::wantsDiagnose(argc, argv))
         return zelmo::runDiagnoseMode(argc, argv);

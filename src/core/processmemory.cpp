@@ -6,10 +6,11 @@
 
 namespace zelmo {
 
-void keepHeapInOneArena()
+void setUpProcessHeap()
 {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 
