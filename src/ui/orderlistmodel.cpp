@@ -207,10 +207,12 @@ void OrderListModel::applyRows(std::vector<Row> next)
                 endMoveRows();
             }
             Row &current = m_rows[size_t(i)];
-            if (!(current.order == target.order && current.card == target.card && current.window == target.window)) {
-                current = std::move(target);
+            const bool changed = !(current.order == target.order && current.card == target.card && current.window == target.window);
+            // An unchanged row takes the new read's texts too (the same values): the
+            // previous read's copies then go with it instead of staying beside the new ones.
+            current = std::move(target);
+            if (changed)
                 emit dataChanged(index(i), index(i));
-            }
             ++i;
         }
     }

@@ -243,6 +243,31 @@ private slots:
         QCOMPARE(f.role(0, OrderListModel::InvoiceRole).toInt(), int(OrderListModel::NoInvoice));
     }
 
+    // A new read of the same orders (equal texts in new strings) redraws no card, and the
+    // cards keep the new read's texts: the previous read's copies are let go, not kept
+    // beside the state's for as long as the order stays unchanged.
+    void unchangedRowsTakeTheNewReadsTexts()
+    {
+        Fixture f(OrderTab::Accept);
+        f.state.marketPlaceData.acceptedOrders = {makeOrder(QStringLiteral("a")), makeOrder(QStringLiteral("b"))};
+        f.model.reload();
+        QList<OrderBase> reread;
+        for (const OrderBase &order : f.state.marketPlaceData.acceptedOrders) {
+            OrderBase copy = order;
+            copy.cliente_nome = QString(order.cliente_nome.constData(), order.cliente_nome.size());
+            reread.append(copy);
+        }
+        QSignalSpy updated(&f.model, &QAbstractItemModel::dataChanged);
+        f.state.marketPlaceData.acceptedOrders = reread;
+        f.model.reload();
+        QCOMPARE(updated.size(), 0);
+        for (const OrderBase &order : reread) {
+            const OrderBase *shown = f.model.order(f.model.rowOf(order.order_id));
+            QVERIFY(shown);
+            QCOMPARE(shown->cliente_nome.constData(), order.cliente_nome.constData());
+        }
+    }
+
     void loadingFollowsTheTabFlag()
     {
         Fixture f(OrderTab::Preparing);
