@@ -302,6 +302,8 @@ int serveDay(int argc, char *argv[], int orders)
 struct Baseline {
     double cpuMs = 0;
     double rssMiB = 0;
+    double anonMiB = 0;
+    double fileMiB = 0;
     bool ok = false;
 };
 
@@ -509,10 +511,13 @@ int main(int argc, char *argv[])
     baseline.waitForFinished(int(idleSeconds * 1000) + 30000);
     baselineOut += baseline.readAllStandardOutput();
     Baseline base;
-    const QRegularExpression idleLine(QStringLiteral("idle: cpu ([0-9.]+) ms, rss ([0-9.]+) MiB"));
+    const QRegularExpression idleLine(
+        QStringLiteral("idle: cpu ([0-9.]+) ms, rss ([0-9.]+) MiB, [0-9.]+ s; anon ([0-9.]+) MiB, file ([0-9.]+) MiB"));
     if (const auto match = idleLine.match(QString::fromUtf8(baselineOut)); match.hasMatch()) {
         base.cpuMs = match.captured(1).toDouble();
         base.rssMiB = match.captured(2).toDouble();
+        base.anonMiB = match.captured(3).toDouble();
+        base.fileMiB = match.captured(4).toDouble();
         base.ok = base.cpuMs > 0 && base.rssMiB > 0;
     }
     if (!base.ok) {
@@ -536,9 +541,10 @@ int main(int argc, char *argv[])
     std::printf("%d orders on the tabs, %d polls; longest stall %.1f ms at \"%s\" (goal < 16: %s; longest busy "
                 "stretch of the GUI thread %.1f ms); "
                 "idle %.0f s: app cpu %.0f ms, rss %.1f MiB; minimal Qt Quick cpu %.0f ms, rss %.1f MiB; "
-                "cpu ratio %.2f (goal <= 2: %s), memory ratio %.2f (goal <= 1.5 and < 150 MiB: %s)\n",
+                "cpu ratio %.2f (goal <= 2: %s), memory ratio %.2f (goal <= 1.5 and < 150 MiB: %s); "
+                "resident at the peak, written by the process / mapped files: app %.1f / %.1f MiB, minimal %.1f / %.1f MiB\n",
                 shown, polls + 1, worstMs, qPrintable(worstStep), stallMet ? "met" : "not met", worst.busyMs, own.seconds, own.cpuMs,
                 own.peakRssMiB, base.cpuMs, base.rssMiB, cpuRatio, cpuMet ? "met" : "not met", memoryRatio,
-                memoryMet ? "met" : "not met");
+                memoryMet ? "met" : "not met", own.atPeak.anonMiB, own.atPeak.fileMiB, base.anonMiB, base.fileMiB);
     return 0;
 }

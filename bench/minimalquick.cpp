@@ -5,7 +5,8 @@
 //   bench-minimal-quick --idle-seconds N     the same window with a one-second timer that
 //                                            changes a text; after "first frame" it idles N s
 //                                            and prints "idle: cpu <ms> ms, rss <MiB> MiB,
-//                                            <s> s" (see processusage.h)
+//                                            <s> s; anon <MiB> MiB, file <MiB> MiB" (see
+//                                            processusage.h)
 
 #include "processusage.h"
 
@@ -51,7 +52,8 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, qApp, [idleSeconds] {
             if (idleSeconds > 0) {
                 const zelmo::bench::IdleUsage usage = zelmo::bench::measureIdle(idleSeconds);
-                std::printf("idle: cpu %.1f ms, rss %.1f MiB, %.1f s\n", usage.cpuMs, usage.peakRssMiB, usage.seconds);
+                std::printf("idle: cpu %.1f ms, rss %.1f MiB, %.1f s; anon %.1f MiB, file %.1f MiB\n", usage.cpuMs,
+                            usage.peakRssMiB, usage.seconds, usage.atPeak.anonMiB, usage.atPeak.fileMiB);
                 std::fflush(stdout);
             }
             QCoreApplication::quit();

@@ -21,21 +21,39 @@ inline double processCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Resident memory now, in MiB.
-inline double residentMiB()
+// Resident memory now, in MiB: all of it, and its two parts: what the process wrote itself
+// (heap, stacks, the script engine's heap, the window's pixels) and the pages of mapped
+// files (the executable, the libraries, fonts) it has touched.
+struct Resident {
+    double totalMiB = 0;
+    double anonMiB = 0;
+    double fileMiB = 0;
+};
+
+inline Resident resident()
 {
+    Resident now;
     std::ifstream status("/proc/self/status");
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
+    auto field = [&line](const char *name) {
+        return line.rfind(name, 0) == 0 ? std::stod(line.substr(std::string(name).size())) / 1024.0 : -1.0;
+    };
+    while (std::getline(status, line)) {
+        if (const double v = field("VmRSS:"); v >= 0)
+            now.totalMiB = v;
+        else if (const double f = field("RssFile:"); f >= 0)
+            now.fileMiB = f;
+    }
+    // The rest is anonymous or shared memory (the script engine's heap is shared memory).
+    now.anonMiB = now.totalMiB - now.fileMiB;
+    return now;
 }
 
 struct IdleUsage {
     double seconds = 0;
     double cpuMs = 0;
     double peakRssMiB = 0;   // the largest of the samples taken every second
+    Resident atPeak;         // that sample, in its parts
 };
 
 // Lets the event loop run for `seconds` and answers the CPU time it took and the largest
@@ -43,10 +61,17 @@ struct IdleUsage {
 inline IdleUsage measureIdle(double seconds)
 {
     IdleUsage usage;
-    usage.peakRssMiB = residentMiB();
+    auto sample = [&usage] {
+        const Resident now = resident();
+        if (now.totalMiB > usage.peakRssMiB) {
+            usage.peakRssMiB = now.totalMiB;
+            usage.atPeak = now;
+        }
+    };
+    sample();
     QEventLoop loop;
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&usage] { usage.peakRssMiB = std::max(usage.peakRssMiB, residentMiB()); });
+    QObject::connect(&sampler, &QTimer::timeout, sample);
     QElapsedTimer clock;
     const double cpuBefore = processCpuMs();
     clock.start();
@@ -55,7 +80,7 @@ inline IdleUsage measureIdle(double seconds)
     loop.exec();
     usage.cpuMs = processCpuMs() - cpuBefore;
     usage.seconds = double(clock.elapsed()) / 1000.0;
-    usage.peakRssMiB = std::max(usage.peakRssMiB, residentMiB());
+    sample();
     return usage;
 }
 
