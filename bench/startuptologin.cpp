@@ -4,8 +4,10 @@
 // rounds). Prints both (with the moment the app's start-up screen was drawn), their ratio
 // and the sandbox's own answer time: the CPU time the sandbox spent while the app walked its
 // start-up (its TLS handshakes, reading the requests, building the answers). The start-up
-// asks one thing after another, so that time is spent while the app waits. Goal: the app at
-// most twice the minimal window, plus the sandbox's answer time.
+// asks one thing after another, so that time is spent while the app waits. The remote-log
+// lines the start-up queues are answered in that time too, though the app does not wait for
+// them: the figure leans a little in the app's favour. Goal: the app at most twice the
+// minimal window, plus the sandbox's answer time.
 // Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include <QCoreApplication>
