@@ -16,6 +16,7 @@
 #include "localserver/gravalog.h"
 #include "ui/appfonts.h"
 #include "ui/appui.h"
+#include "ui/assetimageprovider.h"
 #include "ui/desktoplauncher.h"
 #include "ui/modulealarmplayer.h"
 #include "ui/networkdownloader.h"
@@ -71,11 +72,13 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("zelmo-ifood"));
     // May end the process (help, an unknown option): before any thread is started.
     const Options options = parseOptions(app);
-    // Two slow openings run on threads of their own while this one sets up the window: the
-    // TLS library (the installation's extra CA and the start-up's HTTPS requests need it)
-    // and the app's fonts (the first frame has text).
+    // Slow openings run on threads of their own while this one sets up the window: the TLS
+    // library (the installation's extra CA and the start-up's HTTPS requests need it), the
+    // app's fonts (the first frame has text) and the start-up screen's artwork.
     const std::future<void> tls = std::async(std::launch::async, [] { QSslSocket::supportsSsl(); });
     std::future<QString> fonts = std::async(std::launch::async, &zelmo::loadAppFonts);
+    zelmo::prefetchAssetImages({QStringLiteral("backgroundSplash"), QStringLiteral("zelmoforifoodColored"),
+                                QStringLiteral("quorvanLogoBlack")});
     // The window's QML, the modules it imports and the start-up screen are read on the
     // engine's loader thread while the rest of the app is set up.
     auto engine = std::make_unique<QQmlApplicationEngine>();

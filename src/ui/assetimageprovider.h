@@ -16,4 +16,10 @@ public:
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 };
 
+// Starts reading the named artwork, whole, on a thread of its own. The first request for
+// each of them at its own size takes the image read there (waiting for it, if it is still
+// being read) instead of reading it again on the GUI thread. Used for the start-up screen's
+// artwork, read while the window is being set up.
+void prefetchAssetImages(const QStringList &names);
+
 } // namespace zelmo

@@ -1,12 +1,13 @@
 // The production adapters of the platform ports: machine id, clipboard, product-page link
-// and the alarm player (silent without an audio output, playing the alarm with one); and
-// the fonts built into the app.
+// and the alarm player (silent without an audio output, playing the alarm with one); the
+// fonts built into the app and its artwork read ahead.
 
 #include "core/appstate.h"
 #include "core/context.h"
 #include "core/http.h"
 #include "support/fakeports.h"
 #include "ui/appfonts.h"
+#include "ui/assetimageprovider.h"
 #include "ui/desktoplauncher.h"
 #include "ui/modulealarmplayer.h"
 #include "ui/systemclipboard.h"
@@ -169,6 +170,26 @@ private slots:
             for (const QChar c : QStringLiteral("ÁÂÃÀÇÉÊÍÓÔÕÚÜáâãàçéêíóôõúü ºª°–—“”‘’•…R$€×"))
                 QVERIFY2(raw.supportsCharacter(c), qPrintable(QStringLiteral("%1 at weight %2").arg(c).arg(int(weight))));
         }
+    }
+
+    // Artwork read ahead on its own thread is the artwork read on request: handed out once,
+    // at its own size only, read again after that; a name without artwork gives nothing.
+    void artworkReadAheadIsTheArtworkReadOnRequest()
+    {
+        AssetImageProvider provider;
+        const QString logo = QStringLiteral("zelmoforifoodColored");
+        const QImage direct = provider.requestImage(logo, nullptr, {});
+        QVERIFY(!direct.isNull());
+        prefetchAssetImages({logo, QStringLiteral("noSuchArtwork")});
+
+        const QSize half(direct.width() / 2, 0);
+        QSize size;
+        QCOMPARE(provider.requestImage(logo, &size, half).size(), QSize(half.width(), direct.height() / 2));
+        QCOMPARE(size, QSize(half.width(), direct.height() / 2));
+        QCOMPARE(provider.requestImage(logo, &size, {}), direct);
+        QCOMPARE(size, direct.size());
+        QCOMPARE(provider.requestImage(logo, nullptr, {}), direct);
+        QVERIFY(provider.requestImage(QStringLiteral("noSuchArtwork"), &size, {}).isNull());
     }
 };
 
