@@ -237,11 +237,13 @@ private slots:
     void devicePanel()
     {
         showLogin();
-        QQuickItem *panel = h().findObject(QStringLiteral("devicePanel")) ? qobject_cast<QQuickItem *>(h().findObject(QStringLiteral("devicePanel"))) : nullptr;
-        QVERIFY(panel);
-        QVERIFY(panel->y() < 0);
+        // Made the first time it is asked for, above the top edge, and slid in from there.
+        QVERIFY(!h().findObject(QStringLiteral("devicePanel")));
         QVERIFY(h().texts(QStringLiteral("deviceInfoButton")).contains(QStringLiteral("Informações do dispositivo")));
         QVERIFY(h().click(QStringLiteral("deviceInfoButton")));
+        auto *panel = qobject_cast<QQuickItem *>(h().findObject(QStringLiteral("devicePanel")));
+        QVERIFY(panel);
+        QVERIFY2(panel->y() < 0, "the panel jumped in instead of sliding");
         QTRY_COMPARE(panel->y(), 0.0);
         QVERIFY(h().texts(QStringLiteral("deviceInfoButton")).contains(QStringLiteral("Ocultar informações")));
         const QStringList shown = h().texts(QStringLiteral("devicePanel"));

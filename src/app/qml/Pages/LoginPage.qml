@@ -51,7 +51,7 @@ Item {
         AppButton {
             objectName: "deviceInfoButton"
             x: 28
-            y: devicePanel.y + devicePanel.height + 20
+            y: (devicePanel.item ? devicePanel.item.y + devicePanel.item.height : 0) + 20
             height: 40
             radius: 20
             sidePadding: 16
@@ -64,59 +64,78 @@ Item {
             onClicked: controller.toggleDeviceInfo()
         }
 
-        // The workstation's identity, sliding down from above the top edge.
-        Rectangle {
+        // The workstation's identity, sliding down from above the top edge. Made the first time
+        // it is asked for: most logins never open it, and its fixed-width face is opened then.
+        Loader {
             id: devicePanel
 
-            objectName: "devicePanel"
             width: parent.width
-            height: panelColumn.implicitHeight + 48
-            y: controller.showDeviceInfo ? 0 : -height
-            visible: y > -height
-            color: Theme.surface
-            Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            active: false
+            sourceComponent: Component {
+                Rectangle {
+                    objectName: "devicePanel"
 
-            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.line }
+                    // False until the panel has been made: it starts above the edge and slides in.
+                    property bool open: false
 
-            Column {
-                id: panelColumn
+                    height: panelColumn.implicitHeight + 48
+                    y: open ? 0 : -height
+                    visible: y > -height
+                    color: Theme.surface
+                    Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                    Component.onCompleted: open = Qt.binding(() => controller.showDeviceInfo)
 
-                x: 36
-                y: 24
-                width: parent.width - 72
-                spacing: 18
+                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.line }
 
-                InfoRow { objectName: "shopInfo"; width: parent.width; glyph: "storefront"; label: controller.codigoMM; value: controller.merchantName }
-                InfoRow { objectName: "addressInfo"; width: parent.width; glyph: "dns"; label: "Endereço de acesso"; value: controller.serverAddress }
-                Item {
-                    width: parent.width
-                    height: Math.max(idInfo.height, copyButton.height)
+                    Column {
+                        id: panelColumn
 
-                    InfoRow {
-                        id: idInfo
-                        objectName: "deviceIdInfo"
-                        anchors { left: parent.left; right: copyButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
-                        glyph: "smartphone"
-                        label: "ID do dispositivo"
-                        value: controller.deviceId
-                        code: true
+                        x: 36
+                        y: 24
+                        width: parent.width - 72
+                        spacing: 18
+
+                        InfoRow { objectName: "shopInfo"; width: parent.width; glyph: "storefront"; label: controller.codigoMM; value: controller.merchantName }
+                        InfoRow { objectName: "addressInfo"; width: parent.width; glyph: "dns"; label: "Endereço de acesso"; value: controller.serverAddress }
+                        Item {
+                            width: parent.width
+                            height: Math.max(idInfo.height, copyButton.height)
+
+                            InfoRow {
+                                id: idInfo
+                                objectName: "deviceIdInfo"
+                                anchors { left: parent.left; right: copyButton.left; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                                glyph: "smartphone"
+                                label: "ID do dispositivo"
+                                value: controller.deviceId
+                                code: true
+                            }
+                            AppButton {
+                                id: copyButton
+                                objectName: "copyDeviceIdButton"
+                                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                                width: 90
+                                height: 34
+                                sidePadding: 6
+                                radius: 9
+                                text: controller.deviceIdCopied ? "Copiado" : "Copiar"
+                                glyph: controller.deviceIdCopied ? "check" : "content_copy"
+                                textSize: MyApp.fontSizeBody - 3
+                                weight: Font.Medium
+                                fill: controller.deviceIdCopied ? "#E3F4EA" : "#EEF1F3"
+                                textColor: controller.deviceIdCopied ? Theme.greenDark : Theme.textGrey
+                                onClicked: controller.copyDeviceId()
+                            }
+                        }
                     }
-                    AppButton {
-                        id: copyButton
-                        objectName: "copyDeviceIdButton"
-                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                        width: 90
-                        height: 34
-                        sidePadding: 6
-                        radius: 9
-                        text: controller.deviceIdCopied ? "Copiado" : "Copiar"
-                        glyph: controller.deviceIdCopied ? "check" : "content_copy"
-                        textSize: MyApp.fontSizeBody - 3
-                        weight: Font.Medium
-                        fill: controller.deviceIdCopied ? "#E3F4EA" : "#EEF1F3"
-                        textColor: controller.deviceIdCopied ? Theme.greenDark : Theme.textGrey
-                        onClicked: controller.copyDeviceId()
-                    }
+                }
+            }
+
+            Connections {
+                target: controller
+                function onShowDeviceInfoChanged() {
+                    if (controller.showDeviceInfo)
+                        devicePanel.active = true
                 }
             }
         }
