@@ -1,15 +1,18 @@
 // The app shell: the executable with a good, a missing and an incomplete settings file;
 // the window brought up as the app always starts; the start-up screen with its status line
-// and version; the window size and the user's text scale reaching the screens.
+// and version; the window size and the user's text scale reaching the screens; the arc
+// the spinner and the acceptance ring are drawn with.
 
 #include "core/appstate.h"
 #include "core/context.h"
 #include "core/http.h"
 #include "support/qmlharness.h"
 #include "support/startupscreenfakes.h"
+#include "ui/arcitem.h"
 #include "ui/splashscreencontroller.h"
 #include "ui/windowsetup.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -207,6 +210,45 @@ private slots:
         QTRY_COMPARE(state.screenWidth, 1100.0);
         QCOMPARE(state.screenHeight, 900.0);
         QCOMPARE(state.fontSizeBody, 16.0);
+    }
+
+    // The arc starts at its angle from twelve o'clock and runs clockwise over its track; the
+    // points sampled lie on the line's middle, a circle of radius 18 in a 40 x 40 item.
+    void arcRunsClockwiseFromItsStart_data()
+    {
+        QTest::addColumn<qreal>("start");
+        QTest::addColumn<qreal>("span");
+        QTest::addColumn<QList<int>>("arcAt");   // clock hours (12, 3, 6, 9) on the arc
+        QTest::newRow("a quarter from twelve") << 0.0 << 100.0 << QList<int>{12, 3};
+        QTest::newRow("from three round past nine") << 90.0 << 200.0 << QList<int>{3, 6, 9};
+        QTest::newRow("spinner's arc") << 0.0 << 252.0 << QList<int>{12, 3, 6};
+        QTest::newRow("full") << 0.0 << 360.0 << QList<int>{12, 3, 6, 9};
+        QTest::newRow("none") << 0.0 << 0.0 << QList<int>{};
+    }
+    void arcRunsClockwiseFromItsStart()
+    {
+        QFETCH(qreal, start);
+        QFETCH(qreal, span);
+        QFETCH(QList<int>, arcAt);
+        ArcItem arc;
+        arc.setSize(QSizeF(40, 40));
+        arc.setLineWidth(4);
+        arc.setColor(Qt::red);
+        arc.setTrackColor(Qt::blue);
+        arc.setStartAngle(start);
+        arc.setSpanAngle(span);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            arc.paint(&painter);
+        }
+        const QMap<int, QPoint> hours{{12, {20, 2}}, {3, {38, 20}}, {6, {20, 38}}, {9, {2, 20}}};
+        for (auto at = hours.cbegin(); at != hours.cend(); ++at) {
+            const QColor expected = arcAt.contains(at.key()) ? Qt::red : Qt::blue;
+            QCOMPARE(image.pixelColor(at.value()).name(), expected.name());
+        }
+        QCOMPARE(image.pixelColor(20, 20).alpha(), 0);   // nothing inside the ring
     }
 };
 

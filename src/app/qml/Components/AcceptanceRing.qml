@@ -16,27 +16,15 @@ Item {
     // No animation between two values: the part left moves by a hundredth every 4.8 s,
     // and a half-second animation for each step kept the window drawing most of the time
     // (a running animation makes every frame be drawn, shown or not).
-    onShownChanged: canvas.requestPaint()
-
-    Canvas {
-        id: canvas
-        anchors.fill: parent
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.lineWidth = 3
-            ctx.lineCap = "round"
-            ctx.strokeStyle = "#E0E0E0"
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, 20, 0, 2 * Math.PI)
-            ctx.stroke()
-            if (ring.shown > 0) {
-                ctx.strokeStyle = "#38604F"
-                ctx.beginPath()
-                ctx.arc(width / 2, height / 2, 20, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * ring.shown)
-                ctx.stroke()
-            }
-        }
+    ArcItem {
+        anchors.centerIn: parent
+        // A line of 3 on a circle of radius 20.
+        width: 43
+        height: 43
+        lineWidth: 3
+        trackColor: "#E0E0E0"
+        color: "#38604F"
+        spanAngle: 360 * ring.shown
     }
     AppText {
         objectName: ring.objectName + "Minutes"
