@@ -27,29 +27,18 @@ QImage readAsset(const QString &id, const QSize &requestedSize)
     return reader.read();
 }
 
-// The images read ahead: each is handed out once (the pixmap cache keeps it from then on),
-// so that the process does not hold a second copy.
+// The images read ahead, each handed out once: the pixmap cache keeps it from then on, and
+// nothing here holds it after that.
 struct Prefetched {
     std::mutex mutex;
-    std::optional<std::shared_future<QHash<QString, QImage>>> reading;
+    std::future<QHash<QString, QImage>> reading;   // valid until the first request
     QHash<QString, QImage> images;
-    bool collected = false;
 
     std::optional<QImage> take(const QString &id)
     {
-        std::shared_future<QHash<QString, QImage>> pending;
-        {
-            const std::lock_guard lock(mutex);
-            if (!reading)
-                return std::nullopt;
-            pending = *reading;
-        }
-        const QHash<QString, QImage> &read = pending.get();
         const std::lock_guard lock(mutex);
-        if (!collected) {
-            images = read;
-            collected = true;
-        }
+        if (reading.valid())
+            images = reading.get();   // waits for the reading thread, once
         const auto found = images.constFind(id);
         if (found == images.cend())
             return std::nullopt;
@@ -87,14 +76,14 @@ void prefetchAssetImages(const QStringList &names)
 {
     Prefetched &store = prefetched();
     const std::lock_guard lock(store.mutex);
-    if (store.reading)
+    if (store.reading.valid() || !store.images.isEmpty())
         return;
     store.reading = std::async(std::launch::async, [names] {
-                        QHash<QString, QImage> images;
-                        for (const QString &name : names)
-                            images.insert(name, readAsset(name, {}));
-                        return images;
-                    }).share();
+        QHash<QString, QImage> images;
+        for (const QString &name : names)
+            images.insert(name, readAsset(name, {}));
+        return images;
+    });
 }
 
 } // namespace zelmo

@@ -173,7 +173,8 @@ private slots:
     }
 
     // Artwork read ahead on its own thread is the artwork read on request: handed out once,
-    // at its own size only, read again after that; a name without artwork gives nothing.
+    // at its own size only, and not kept after that; read again on the next request; a
+    // name without artwork gives nothing.
     void artworkReadAheadIsTheArtworkReadOnRequest()
     {
         AssetImageProvider provider;
@@ -186,8 +187,10 @@ private slots:
         QSize size;
         QCOMPARE(provider.requestImage(logo, &size, half).size(), QSize(half.width(), direct.height() / 2));
         QCOMPARE(size, QSize(half.width(), direct.height() / 2));
-        QCOMPARE(provider.requestImage(logo, &size, {}), direct);
+        const QImage ahead = provider.requestImage(logo, &size, {});
+        QCOMPARE(ahead, direct);
         QCOMPARE(size, direct.size());
+        QVERIFY2(ahead.isDetached(), "the image read ahead is still held after it was handed out");
         QCOMPARE(provider.requestImage(logo, nullptr, {}), direct);
         QVERIFY(provider.requestImage(QStringLiteral("noSuchArtwork"), &size, {}).isNull());
     }
