@@ -316,6 +316,7 @@ int main(int argc, char *argv[])
             return serveDay(argc, argv, std::max(4, std::atoi(argv[i + 1])));
     // The process is set up as the app's is, before any thread starts.
     setUpProcessHeap();
+    interpretRegularExpressions();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

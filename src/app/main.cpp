@@ -63,6 +63,7 @@ Options parseOptions(const QGuiApplication &app)
 int main(int argc, char *argv[])
 {
     zelmo::setUpProcessHeap();
+    zelmo::interpretRegularExpressions();
     zelmo::installRedactingMessageHandler();
     if (zelmo::wantsDiagnose(argc, argv))
         return zelmo::runDiagnoseMode(argc, argv);

@@ -1,5 +1,7 @@
 #include "core/processmemory.h"
 
+#include <QtGlobal>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -19,6 +21,12 @@ void returnFreeHeapPages()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void interpretRegularExpressions()
+{
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
 }
 
 } // namespace zelmo

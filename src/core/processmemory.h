@@ -18,4 +18,11 @@ void setUpProcessHeap();
 // reload, whose temporary lists and JSON are gone).
 void returnFreeHeapPages();
 
+// Before any regular expression is compiled (first thing in main): patterns are interpreted,
+// not compiled to machine code. The app's patterns run over short texts (a log line, a
+// field's input, a folder's file names), where compiling costs more than it saves, and the
+// compiler's code and a block of executable memory would stay mapped for the whole shift.
+// A value already set in the environment (QT_ENABLE_REGEXP_JIT) is kept.
+void interpretRegularExpressions();
+
 } // namespace zelmo

@@ -1,4 +1,4 @@
-// The process's heap as the app sets it up before its threads start.
+// The process's heap and its regular expressions as the app sets them up before its threads start.
 
 #include "core/processmemory.h"
 
@@ -36,6 +36,33 @@ private slots:
             QCOMPARE(mallinfo2().hblkhd, before);
         }
 #endif
+    }
+
+    // Patterns are interpreted unless the environment already says otherwise.
+    void regularExpressionsAreInterpretedUnlessTold_data()
+    {
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("unset") << QByteArray() << QByteArray("0");
+        QTest::newRow("asked to compile") << QByteArray("1") << QByteArray("1");
+    }
+    void regularExpressionsAreInterpretedUnlessTold()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(QByteArray, expected);
+        const QByteArray before = qgetenv("QT_ENABLE_REGEXP_JIT");
+        const bool wasSet = qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT");
+        if (given.isNull())
+            qunsetenv("QT_ENABLE_REGEXP_JIT");
+        else
+            qputenv("QT_ENABLE_REGEXP_JIT", given);
+        interpretRegularExpressions();
+        const QByteArray now = qgetenv("QT_ENABLE_REGEXP_JIT");
+        if (wasSet)
+            qputenv("QT_ENABLE_REGEXP_JIT", before);
+        else
+            qunsetenv("QT_ENABLE_REGEXP_JIT");
+        QCOMPARE(now, expected);
     }
 };
 
