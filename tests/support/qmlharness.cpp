@@ -5,7 +5,11 @@
 
 #include <QDeadlineTimer>
 #include <QQmlExtensionPlugin>
-#include <QTest>
+// Only the waits, which QtCore and QtGui carry: the input the harness sends is in
+// qmlharnessinput.cpp, so that a program that only loads and shows screens (the counter's
+// benchmark) does not load the test library.
+#include <QtCore/qtestsupport_core.h>
+#include <QtGui/qtestsupport_gui.h>
 
 Q_IMPORT_QML_PLUGIN(ZelmoPlugin)
 Q_IMPORT_QML_PLUGIN(ZelmoUiPlugin)
@@ -146,32 +150,6 @@ QStringList QmlHarness::texts(const QString &objectName) const
     else if (QObject *popup = findPopup(objectName))
         collectTexts(popup->property("contentItem").value<QQuickItem *>(), out);
     return out;
-}
-
-bool QmlHarness::click(const QString &objectName)
-{
-    const QQuickItem *item = find(objectName);
-    if (!item)
-        return false;
-    clickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
-    return true;
-}
-
-void QmlHarness::clickAt(QPointF windowPoint)
-{
-    QTest::mouseClick(m_window, Qt::LeftButton, {}, windowPoint.toPoint());
-}
-
-void QmlHarness::pressKey(Qt::Key key)
-{
-    QTest::keyClick(m_window, key);
-}
-
-void QmlHarness::typeText(const QString &text)
-{
-    // Qt 6.4 has no QTest::keyClicks for a QWindow.
-    for (const QChar c : text)
-        QTest::keyClick(m_window, c.toLatin1());
 }
 
 bool QmlHarness::grab(const QString &pngFile) const
