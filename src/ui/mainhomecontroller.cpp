@@ -33,10 +33,13 @@ void MainHomeController::started()
         connect(loop, signal, this, &MainHomeController::changed);
     connect(loop, &OrderPolling::changed, this, &MainHomeController::followNewOrders);
     connect(loop, &OrderPolling::countdownChanged, this, &MainHomeController::ticked);
-    // A poll's answers and the lists it replaced are freed once the tabs show the new
-    // lists (the hidden ones reload on later turns, the shown one makes its cards over a
-    // few frames): then the heap's free pages go back to the system.
+    // The heap's free pages go back to the system after each poll: on the next turn of the
+    // event loop (a poll that found nothing new frees all it read by then, and otherwise
+    // held about 0.5 MiB until the next return), and again once the tabs show the new lists
+    // (the hidden ones reload on later turns, the shown one makes its cards over a few
+    // frames) and the lists they replaced are freed. Each return takes under a millisecond.
     connect(loop, &OrderPolling::pollFinished, this, [this] {
+        QTimer::singleShot(0, this, &returnFreeHeapPages);
         QTimer::singleShot(heapReturnDelay, this, &returnFreeHeapPages);
         QTimer::singleShot(heapReturnAgainDelay, this, &returnFreeHeapPages);
     });
