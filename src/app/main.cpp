@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     zelmo::KeychainCredentialStore credentials;
     zelmo::GravaLog remoteLog(state, http);
     // The installer comes over HTTPS verified with the same CAs as every other request.
-    zelmo::NetworkDownloader downloader(http.trustedCaCertificates());
+    zelmo::NetworkDownloader downloader(http.tlsConfiguration());
     zelmo::Context context{state, http};
     context.preferences = &preferences;
     context.credentials = &credentials;

@@ -18,17 +18,6 @@ namespace zelmo {
 
 namespace {
 
-// The TLS settings of a request: the system's plus the installation's extra CAs. Adding CAs
-// ends the loading of the system's roots on demand, so only when there are some.
-std::optional<QSslConfiguration> extraTls(const QList<QSslCertificate> &extraCas)
-{
-    if (extraCas.isEmpty())
-        return std::nullopt;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(extraCas);
-    return tls;
-}
-
 // A request body that can be read once and not rewound after its first byte: Qt sends a
 // request again only when it can rewind its body, so a drop after the body went out ends
 // the request with an error instead of a second copy at the server.
@@ -180,19 +169,18 @@ bool Http::addTrustedCaFile(const QString &pemFile, QString *error)
             *error = QStringLiteral("não foi possível abrir %1: %2").arg(pemFile, file.errorString());
         return false;
     }
-    const auto certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-    if (certificates.isEmpty()) {
+    file.close();
+    // Added by the file's path, the system's roots stay trusted: Qt goes on looking them up
+    // in the system's folders as a handshake needs them. Certificates added as a list would
+    // replace them, and every service signed by a public CA would be refused.
+    QSslConfiguration tls = m_tls.value_or(QSslConfiguration::defaultConfiguration());
+    if (!tls.addCaCertificates(pemFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString)) {
         if (error)
             *error = QStringLiteral("nenhum certificado PEM em %1").arg(pemFile);
         return false;
     }
-    addTrustedCaCertificates(certificates);
+    m_tls = std::move(tls);
     return true;
-}
-
-void Http::addTrustedCaCertificates(const QList<QSslCertificate> &certificates)
-{
-    m_extraCas += certificates;
 }
 
 void Http::preconnect(const QStringList &urls)
@@ -202,7 +190,7 @@ void Http::preconnect(const QStringList &urls)
         if (!url.isValid() || url.host().isEmpty() || url.scheme() != QLatin1String("https"))
             continue;
         // HTTP/1.1 as the requests speak it, so that the first one takes this connection.
-        QSslConfiguration tls = extraTls(m_extraCas).value_or(QSslConfiguration::defaultConfiguration());
+        QSslConfiguration tls = m_tls.value_or(QSslConfiguration::defaultConfiguration());
         tls.setAllowedNextProtocols({QSslConfiguration::NextProtocolHttp1_1});
         m_manager.connectToHostEncrypted(url.host(), quint16(url.port(443)), tls);
     }
@@ -231,8 +219,8 @@ QCoro::Task<HttpAnswer> Http::exchange(HttpRequest request)
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Plain HTTP (the local server, the registry) leaves the TLS library alone.
     if (url.scheme() == QLatin1String("https"))
-        if (const std::optional<QSslConfiguration> tls = extraTls(m_extraCas))
-            req.setSslConfiguration(*tls);
+        if (m_tls)
+            req.setSslConfiguration(*m_tls);
     for (const auto &[key, value] : request.headers)
         req.setRawHeader(key, value);
     if (request.bodyKind != HttpRequest::BodyKind::None && !hasHeader(request.headers, "content-type")) {

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QString>
 #include <QCoro/QCoroTask>
 #include <chrono>
@@ -113,12 +113,12 @@ class Http : public QObject {
 public:
     explicit Http(QObject *parent = nullptr);
 
-    // Adds the certificates of a PEM file to the CAs trusted for HTTPS (on top of the
-    // system's). Verification itself is never switched off.
+    // Adds the certificates of a PEM file to the CAs trusted for HTTPS, on top of the
+    // system's. Verification itself is never switched off.
     bool addTrustedCaFile(const QString &pemFile, QString *error = nullptr);
-    void addTrustedCaCertificates(const QList<QSslCertificate> &certificates);
-    // The extra CAs added above (the installer download trusts the same ones).
-    QList<QSslCertificate> trustedCaCertificates() const { return m_extraCas; }
+    // The TLS settings of the HTTPS requests when extra CAs were added (the installer
+    // download trusts the same ones); a null configuration when there are none.
+    QSslConfiguration tlsConfiguration() const { return m_tls.value_or(QSslConfiguration()); }
 
     // Tests shrink every deadline (the backstop included) by this factor; production keeps 1.
     void setTimeScale(double scale) { m_timeScale = scale; }
@@ -140,7 +140,7 @@ signals:
 private:
     QCoro::Task<HttpAnswer> exchange(HttpRequest request);
     QNetworkAccessManager m_manager;
-    QList<QSslCertificate> m_extraCas;
+    std::optional<QSslConfiguration> m_tls;   // the system's roots and the extra CAs
     double m_timeScale = 1.0;
 };
 

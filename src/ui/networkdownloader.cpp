@@ -34,9 +34,9 @@ qint64 announcedSize(const QNetworkReply *reply)
 
 } // namespace
 
-NetworkDownloader::NetworkDownloader(QList<QSslCertificate> extraCas, QObject *parent)
+NetworkDownloader::NetworkDownloader(QSslConfiguration tls, QObject *parent)
     : QObject(parent)
-    , m_extraCas(std::move(extraCas))
+    , m_tls(std::move(tls))
 {
 }
 
@@ -63,9 +63,8 @@ QCoro::Task<DownloadResult> NetworkDownloader::download(QString url, QString pat
     }
 
     QNetworkRequest request(target);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(m_extraCas);
-    request.setSslConfiguration(tls);
+    if (!m_tls.isNull())
+        request.setSslConfiguration(m_tls);
     // Never follow a redirect to plain HTTP.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     // The bytes as sent, so that the announced size is the size received.

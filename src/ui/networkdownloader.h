@@ -7,11 +7,10 @@
 
 #include "core/ports.h"
 
-#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
-#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <chrono>
 
 class QNetworkReply;
@@ -24,7 +23,9 @@ public:
     // A download that receives nothing for this long fails.
     static constexpr std::chrono::milliseconds stallLimit{30000};
 
-    explicit NetworkDownloader(QList<QSslCertificate> extraCas = {}, QObject *parent = nullptr);
+    // tls: the settings that trust the installation's extra CAs besides the system's
+    // (Http::tlsConfiguration()); a null one trusts the system's alone.
+    explicit NetworkDownloader(QSslConfiguration tls = {}, QObject *parent = nullptr);
 
     QCoro::Task<DownloadResult> download(QString url, QString path,
                                          std::function<void(qint64, qint64)> progress) override;
@@ -34,7 +35,7 @@ public:
 
 private:
     QNetworkAccessManager m_manager;
-    QList<QSslCertificate> m_extraCas;
+    QSslConfiguration m_tls;
     QPointer<QNetworkReply> m_reply;
     bool m_cancelled = false;
     std::chrono::milliseconds m_stallLimit = stallLimit;

@@ -306,6 +306,27 @@ private slots:
         QCOMPARE(server.connections(), 1);
     }
 
+    // Trusting an extra CA keeps the system's roots, which Qt looks up in the system's
+    // folders during a handshake, so that a service signed by a public CA is still
+    // trusted. A configuration whose CA list was set instead holds the same certificates
+    // but has lost those roots, and Qt's comparison tells the two apart.
+    void extraCaKeepsTheSystemRoots()
+    {
+        RecordingServer first(RecordingServer::Scheme::Https);
+        RecordingServer second(RecordingServer::Scheme::Https);
+        Http http;
+        QVERIFY(http.tlsConfiguration().isNull());
+        QVERIFY(http.addTrustedCaFile(first.caFile()));
+        QVERIFY(http.addTrustedCaFile(second.caFile()));
+        const QSslConfiguration tls = http.tlsConfiguration();
+        QCOMPARE(tls.caCertificates().size(), 2);
+        QSslConfiguration onlyThese = QSslConfiguration::defaultConfiguration();
+        onlyThese.setCaCertificates(tls.caCertificates());
+        QVERIFY(tls != onlyThese);
+        for (RecordingServer *server : {&first, &second})
+            QCOMPARE(run(http, HttpRequest::get(server->baseUrl() + "/x")).status, 200);
+    }
+
     void unreadableCaFileIsReported()
     {
         Http http;

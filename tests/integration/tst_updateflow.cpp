@@ -60,7 +60,7 @@ struct UpdateHarness {
     UpdateFlow flow{ctx, [this](bool on) { awake << on; }};
 
     explicit UpdateHarness(bool trustServer = true)
-        : downloader(trustServer ? QSslCertificate::fromPath(httpsServer().caFile()) : QList<QSslCertificate>{})
+        : downloader(trustServer ? httpsServer().trustingTls() : QSslConfiguration())
     {
         server.clear();
         server.setHandler({});

@@ -15,7 +15,7 @@ InProcessApp::InProcessApp(const QString &configFile, double timeScale)
     http.setTimeScale(timeScale);
     m_remoteLog = std::make_unique<GravaLog>(state, http);
     m_machineId = std::make_unique<SystemMachineId>();
-    m_downloader = std::make_unique<NetworkDownloader>(http.trustedCaCertificates());
+    m_downloader = std::make_unique<NetworkDownloader>(http.tlsConfiguration());
     ctx.preferences = &preferences;
     ctx.credentials = &credentials;
     ctx.remoteLog = m_remoteLog.get();

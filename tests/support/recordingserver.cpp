@@ -48,6 +48,13 @@ QString RecordingServer::caFile() const
     return m_server.isTls() ? QDir(m_certDir.path()).filePath(QStringLiteral("cert.pem")) : QString();
 }
 
+QSslConfiguration RecordingServer::trustingTls() const
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(caFile());
+    return tls;
+}
+
 void RecordingServer::route(const QByteArray &pathPrefix, ServerResponse response)
 {
     m_routes.append({pathPrefix, std::move(response)});

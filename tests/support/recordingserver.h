@@ -5,6 +5,7 @@
 #include "netserver/httpserver.h"
 
 #include <QList>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -23,6 +24,8 @@ public:
     QString hostPort() const;    // "127.0.0.1:PORT"
     quint16 port() const { return m_server.serverPort(); }
     QString caFile() const;      // PEM of the HTTPS certificate (empty for plain HTTP)
+    // TLS settings that trust this server besides the system's roots.
+    QSslConfiguration trustingTls() const;
 
     // Answers, in order: queued answers first, then routes by path prefix (longest first),
     // then the default answer.

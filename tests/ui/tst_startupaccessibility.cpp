@@ -66,7 +66,7 @@ private slots:
         AppState state;
         Http http;
         FakeClipboard clipboard;
-        NetworkDownloader downloader{QSslCertificate::fromPath(downloads.caFile())};
+        NetworkDownloader downloader{downloads.trustingTls()};
         Context context{state, http};
         context.clipboard = &clipboard;
         context.downloader = &downloader;

@@ -49,7 +49,7 @@ class TestUpdatePage : public QObject {
         RecordingServer server{RecordingServer::Scheme::Https};
         MemoryRemoteLog remoteLog;
         FakeLauncher launcher;
-        NetworkDownloader downloader{QSslCertificate::fromPath(server.caFile())};
+        NetworkDownloader downloader{server.trustingTls()};
         Fixture()
         {
             context.remoteLog = &remoteLog;
