@@ -11,7 +11,7 @@ namespace zelmo {
 // "Pix", "Débito", "Crédito" for the types "P", "D", "C"; "" for any other.
 QString returnBrandType(const QString &type);
 
-class BrandsController : public PickListController {
+class BrandsController : public zelmo::PickListController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool saving READ saving NOTIFY changed)

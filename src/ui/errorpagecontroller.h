@@ -10,7 +10,7 @@
 
 namespace zelmo {
 
-class ErrorPageController : public PageController {
+class ErrorPageController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)

@@ -15,7 +15,7 @@
 
 namespace zelmo {
 
-class ExternalCodeController : public PageController {
+class ExternalCodeController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString orderId READ orderId WRITE setOrderId NOTIFY changed)

@@ -8,7 +8,7 @@
 
 namespace zelmo {
 
-class InstallErrorController : public PageController {
+class InstallErrorController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString message READ message WRITE setMessage NOTIFY changed)

@@ -12,7 +12,7 @@
 
 namespace zelmo {
 
-class LinkEditorController : public PageController {
+class LinkEditorController : public zelmo::PageController {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(int category MEMBER m_category NOTIFY changed)
@@ -65,7 +65,7 @@ private:
 // "ALTERAR CÓDIGO PDV": a code that a local product has becomes the item's product link
 // (postMarketplaceProdutoLocal with the link key, name, code and price), the links are
 // loaded again and the item takes the code.
-class ChangeCodPdvController : public LinkEditorController {
+class ChangeCodPdvController : public zelmo::LinkEditorController {
     Q_OBJECT
     QML_ELEMENT
 
@@ -80,7 +80,7 @@ protected:
 
 // "ALTERAR PESO": the weight in kilograms (the field shows 1,250; 1.250 is sent) is saved
 // with the item's link, the links are loaded again and the item takes its new peso.
-class ChangeWeightController : public LinkEditorController {
+class ChangeWeightController : public zelmo::LinkEditorController {
     Q_OBJECT
     QML_ELEMENT
 

@@ -10,7 +10,7 @@
 
 namespace zelmo {
 
-class LoginController : public PageController {
+class LoginController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool offline READ offline NOTIFY changed)

@@ -27,7 +27,7 @@ namespace zelmo {
 class OrderPolling;
 struct OrderBase;
 
-class MainHomeController : public PageController {
+class MainHomeController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentTab READ currentTab WRITE changePage NOTIFY changed)

@@ -17,7 +17,7 @@
 
 namespace zelmo {
 
-class OrderDetailsController : public PageController {
+class OrderDetailsController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString orderId READ orderId WRITE setOrderId NOTIFY changed)

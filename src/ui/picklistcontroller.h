@@ -13,7 +13,7 @@
 
 namespace zelmo {
 
-class PickListController : public PageController {
+class PickListController : public zelmo::PageController {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QAbstractItemModel *model READ model CONSTANT)

@@ -7,7 +7,7 @@
 
 namespace zelmo {
 
-class PrintersController : public PickListController {
+class PrintersController : public zelmo::PickListController {
     Q_OBJECT
     QML_ELEMENT
 

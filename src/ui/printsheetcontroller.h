@@ -17,7 +17,7 @@ namespace zelmo {
 
 struct OrderBase;
 
-class PrintSheetController : public PageController {
+class PrintSheetController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString orderId READ orderId NOTIFY changed)

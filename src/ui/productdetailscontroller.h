@@ -15,7 +15,7 @@
 
 namespace zelmo {
 
-class ProductDetailsController : public PageController {
+class ProductDetailsController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int category MEMBER m_category NOTIFY changed)

@@ -15,7 +15,7 @@
 
 namespace zelmo {
 
-class ProductsController : public PageController {
+class ProductsController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)

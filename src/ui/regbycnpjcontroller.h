@@ -9,7 +9,7 @@
 
 namespace zelmo {
 
-class RegByCnpjController : public RegistrationController {
+class RegByCnpjController : public zelmo::RegistrationController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)

@@ -8,7 +8,7 @@
 
 namespace zelmo {
 
-class RegFailedController : public RegistrationController {
+class RegFailedController : public zelmo::RegistrationController {
     Q_OBJECT
     QML_ELEMENT
 

@@ -6,7 +6,7 @@
 
 namespace zelmo {
 
-class RegistrationController : public PageController {
+class RegistrationController : public zelmo::PageController {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(int buttonPadding READ buttonPadding NOTIFY changed)

@@ -9,7 +9,7 @@
 
 namespace zelmo {
 
-class RegNamingDeviceController : public RegistrationController {
+class RegNamingDeviceController : public zelmo::RegistrationController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)

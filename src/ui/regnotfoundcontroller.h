@@ -9,7 +9,7 @@
 
 namespace zelmo {
 
-class RegNotFoundController : public RegistrationController {
+class RegNotFoundController : public zelmo::RegistrationController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString deviceId READ deviceId NOTIFY changed)

@@ -9,7 +9,7 @@
 
 namespace zelmo {
 
-class RegPreRegisteredController : public RegistrationController {
+class RegPreRegisteredController : public zelmo::RegistrationController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString cnpj READ cnpj NOTIFY changed)

@@ -7,7 +7,7 @@
 
 namespace zelmo {
 
-class RegSuccessController : public RegistrationController {
+class RegSuccessController : public zelmo::RegistrationController {
     Q_OBJECT
     QML_ELEMENT
 

@@ -14,7 +14,7 @@
 
 namespace zelmo {
 
-class SettingsController : public PageController {
+class SettingsController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool invoicingMode READ invoicingMode NOTIFY changed)

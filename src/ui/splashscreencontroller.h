@@ -12,7 +12,7 @@ namespace zelmo {
 // The app's own version: version + "." + build number ("1.0.0.7").
 QString currentAppVersion();
 
-class SplashScreenController : public PageController {
+class SplashScreenController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString splashMessage READ splashMessage NOTIFY changed)

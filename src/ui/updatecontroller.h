@@ -13,7 +13,7 @@ namespace zelmo {
 
 class UpdateFlow;
 
-class UpdateController : public PageController {
+class UpdateController : public zelmo::PageController {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY changed)
