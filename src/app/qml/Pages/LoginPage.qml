@@ -140,31 +140,36 @@ Item {
             }
         }
 
-        Rectangle {
-            objectName: "offlineNotice"
-            visible: controller.offline
+        // Made only for an offline start.
+        Loader {
             anchors { left: parent.left; bottom: parent.bottom; leftMargin: 28; bottomMargin: 28 }
-            width: offlineRow.implicitWidth + 36
-            height: offlineRow.implicitHeight + 26
-            radius: 16
-            color: "#F2FFFFFF"
-            border.color: "#F5D3AE"
-
-            Row {
-                id: offlineRow
-                anchors.centerIn: parent
-                spacing: 14
+            active: controller.offline
+            sourceComponent: Component {
                 Rectangle {
-                    width: 40; height: 40; radius: 20
-                    color: Theme.orangeSoft
-                    anchors.verticalCenter: parent.verticalCenter
-                    Icon { anchors.centerIn: parent; name: "cloud_off"; size: 22; color: Theme.orange }
-                }
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
-                    AppText { objectName: "offlineTitle"; text: "SERVIDOR INACESSÍVEL!"; size: 16; font.weight: Font.Bold; color: Theme.orange }
-                    AppText { objectName: "offlineText"; text: "Usando dados local."; size: 14; color: Theme.textGrey }
+                    objectName: "offlineNotice"
+                    width: offlineRow.implicitWidth + 36
+                    height: offlineRow.implicitHeight + 26
+                    radius: 16
+                    color: "#F2FFFFFF"
+                    border.color: "#F5D3AE"
+
+                    Row {
+                        id: offlineRow
+                        anchors.centerIn: parent
+                        spacing: 14
+                        Rectangle {
+                            width: 40; height: 40; radius: 20
+                            color: Theme.orangeSoft
+                            anchors.verticalCenter: parent.verticalCenter
+                            Icon { anchors.centerIn: parent; name: "cloud_off"; size: 22; color: Theme.orange }
+                        }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            AppText { objectName: "offlineTitle"; text: "SERVIDOR INACESSÍVEL!"; size: 16; font.weight: Font.Bold; color: Theme.orange }
+                            AppText { objectName: "offlineText"; text: "Usando dados local."; size: 14; color: Theme.textGrey }
+                        }
+                    }
                 }
             }
         }
@@ -247,45 +252,52 @@ Item {
                         color: "white"
                     }
                 }
-                Clickable {
-                    objectName: "updateEntry"
-                    visible: controller.updateAvailable
+                // Made only when a newer version is known.
+                Loader {
                     width: parent.width
-                    height: Math.max(64, updateTexts.implicitHeight + 20)
-                    focusPolicy: Qt.TabFocus
-                    Accessible.name: "Versão disponível: " + controller.availableVersion + ". Clique para atualizar"
-                    onClicked: controller.openUpdate()
+                    visible: active
+                    active: controller.updateAvailable
+                    sourceComponent: Component {
+                        Clickable {
+                            objectName: "updateEntry"
+                            width: parent.width
+                            height: Math.max(64, updateTexts.implicitHeight + 20)
+                            focusPolicy: Qt.TabFocus
+                            Accessible.name: "Versão disponível: " + controller.availableVersion + ". Clique para atualizar"
+                            onClicked: controller.openUpdate()
 
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    background: Rectangle {
-                        radius: 12
-                        color: "#FFF6EC"
-                        border.color: "#F5D3AE"
-                    }
-                    // Icon and texts inside the card's padding; a narrow card wraps the version line.
-                    contentItem: Item {
-                        Icon {
-                            id: updateIcon
-                            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
-                            name: "system_update"; size: 26; color: Theme.orange
-                        }
-                        Column {
-                            id: updateTexts
-                            anchors { left: updateIcon.right; leftMargin: 12; right: parent.right; rightMargin: 16
-                                      verticalCenter: parent.verticalCenter }
-                            AppText {
-                                objectName: "updateVersion"
-                                width: parent.width
-                                wrapMode: Text.WordWrap
-                                text: "Versão disponível: " + controller.availableVersion
-                                font.weight: Font.DemiBold
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            background: Rectangle {
+                                radius: 12
+                                color: "#FFF6EC"
+                                border.color: "#F5D3AE"
                             }
-                            AppText {
-                                width: parent.width
-                                wrapMode: Text.WordWrap
-                                text: "Clique para atualizar"
-                                size: MyApp.fontSizeBody - 2
-                                color: Theme.orange
+                            // Icon and texts inside the card's padding; a narrow card wraps the version line.
+                            contentItem: Item {
+                                Icon {
+                                    id: updateIcon
+                                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                                    name: "system_update"; size: 26; color: Theme.orange
+                                }
+                                Column {
+                                    id: updateTexts
+                                    anchors { left: updateIcon.right; leftMargin: 12; right: parent.right; rightMargin: 16
+                                              verticalCenter: parent.verticalCenter }
+                                    AppText {
+                                        objectName: "updateVersion"
+                                        width: parent.width
+                                        wrapMode: Text.WordWrap
+                                        text: "Versão disponível: " + controller.availableVersion
+                                        font.weight: Font.DemiBold
+                                    }
+                                    AppText {
+                                        width: parent.width
+                                        wrapMode: Text.WordWrap
+                                        text: "Clique para atualizar"
+                                        size: MyApp.fontSizeBody - 2
+                                        color: Theme.orange
+                                    }
+                                }
                             }
                         }
                     }
