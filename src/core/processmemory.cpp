@@ -11,7 +11,6 @@ namespace zelmo {
 void setUpProcessHeap()
 {
 #if defined(__GLIBC__)
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }

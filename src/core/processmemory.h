@@ -1,13 +1,15 @@
 #pragma once
-// The app runs the whole shift: the C heap is kept in one arena, large blocks are mapped on
-// their own, and what a reload of the lists freed is handed back to the system instead of
-// staying with the process. All do nothing where the C library offers no such control.
+// The app runs the whole shift: large blocks of the C heap are mapped on their own, and what
+// a reload of the lists freed is handed back to the system instead of staying with the
+// process. All do nothing where the C library offers no such control.
 
 namespace zelmo {
 
 // Before any thread starts (first thing in main):
-// - every thread allocates from the one arena, so the QML loader and network threads keep
-//   no half-empty arenas of their own;
+// - threads keep the C library's arenas of their own. The start-up opens the TLS library,
+//   the fonts, the artwork and the QML loader side by side, and with one arena for all they
+//   queued on its lock (the start-up screen came about 10 ms later on two cores). What the
+//   threads' arenas free goes back with the trims below, which cover every arena;
 // - a block of 128 KiB or more (an answer's body and its text, a reply's buffer) is mapped
 //   on its own and goes back to the system when it is freed. By default the C library
 //   raises that limit each time such a block is freed, and a poll's answers then come out
