@@ -125,6 +125,9 @@ int main(int argc, char *argv[])
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &app,
         [fontFamily, qml = engine.get()] {
+            // The start-up screen took its artwork while it was built; a window opened on
+            // another page leaves it untaken.
+            zelmo::releasePrefetchedAssetImages();
             zelmo::preloadPages(*qml, {zelmo::pages::login});
             zelmo::warmUpAppFonts(fontFamily);
         },

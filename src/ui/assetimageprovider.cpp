@@ -1,6 +1,7 @@
 #include "ui/assetimageprovider.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QImageReader>
 #include <future>
 #include <mutex>
@@ -46,6 +47,16 @@ struct Prefetched {
         images.erase(found);
         return image;
     }
+
+    int release()
+    {
+        const std::lock_guard lock(mutex);
+        if (reading.valid())
+            images = reading.get();
+        const auto count = std::count_if(images.cbegin(), images.cend(), [](const QImage &image) { return !image.isNull(); });
+        images = {};
+        return int(count);
+    }
 };
 
 Prefetched &prefetched()
@@ -84,6 +95,11 @@ void prefetchAssetImages(const QStringList &names)
             images.insert(name, readAsset(name, {}));
         return images;
     });
+}
+
+int releasePrefetchedAssetImages()
+{
+    return prefetched().release();
 }
 
 } // namespace zelmo

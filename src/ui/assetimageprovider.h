@@ -22,4 +22,9 @@ public:
 // artwork, read while the window is being set up.
 void prefetchAssetImages(const QStringList &names);
 
+// Lets go of the artwork read ahead that no request took (the window opened on another page
+// than the one it was read for, such as the page about a broken installation), waiting for
+// the reading thread if it is still at work. Gives how many images it let go.
+int releasePrefetchedAssetImages();
+
 } // namespace zelmo

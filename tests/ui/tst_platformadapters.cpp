@@ -194,6 +194,20 @@ private slots:
         QCOMPARE(provider.requestImage(logo, nullptr, {}), direct);
         QVERIFY(provider.requestImage(QStringLiteral("noSuchArtwork"), &size, {}).isNull());
     }
+
+    // The window opened on another page than the start-up screen: nothing takes the artwork
+    // read for it, and it is let go instead of staying for the life of the process.
+    void artworkReadAheadAndNotTakenIsLetGo()
+    {
+        AssetImageProvider provider;
+        const QString logo = QStringLiteral("quorvanLogoBlack");
+        const QImage direct = provider.requestImage(logo, nullptr, {});
+        prefetchAssetImages({logo, QStringLiteral("zelmoforifoodColored"), QStringLiteral("noSuchArtwork")});
+        QCOMPARE(provider.requestImage(logo, nullptr, {}), direct);   // taken: not held any more
+        QCOMPARE(releasePrefetchedAssetImages(), 1);
+        QCOMPARE(releasePrefetchedAssetImages(), 0);
+        QCOMPARE(provider.requestImage(logo, nullptr, {}), direct);   // read again on request
+    }
 };
 
 QTEST_MAIN(TestPlatformAdapters)
