@@ -1,8 +1,8 @@
 #include "ui/assetimageprovider.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QImageReader>
+#include <algorithm>
 #include <future>
 #include <mutex>
 #include <optional>
