@@ -225,12 +225,14 @@ QString readLocalDate(Context &ctx, StartupScreen &screen)
 
 QCoro::Task<StartupEnd> getInitialConfig(Context &appCtx, QPointer<StartupScreen> screen)
 {
-    // Nothing in the sequence depends on how a remote-log line was answered, so its lines go
-    // out in order behind it instead of each step waiting for its line's answer.
+    // Nothing in the sequence depends on how a remote-log line was answered, so its lines are
+    // held and go out in order once the sequence is over, whichever way it ends: the log's
+    // requests go to the local server that the sequence is reading from, and would queue
+    // beside its own.
     std::optional<QueuedRemoteLog> queuedLog;
     Context ctx = appCtx;
     if (appCtx.remoteLog) {
-        queuedLog.emplace(*appCtx.remoteLog);
+        queuedLog.emplace(*appCtx.remoteLog, QueuedRemoteLog::Start::OnRelease);
         ctx.remoteLog = &*queuedLog;
     }
     Run run(ctx, screen);
@@ -270,6 +272,9 @@ QCoro::Task<StartupEnd> getInitialConfig(Context &appCtx, QPointer<StartupScreen
     const QString settingsError = readLocalDate(ctx, *screen);
     if (!settingsError.isEmpty()) {
         const QString warning = startup::settingsReadWarning + settingsError;
+        // The warning may stay open for long: the lines so far need not wait for it.
+        if (queuedLog)
+            queuedLog->release();
         if (ctx.dialogs)
             co_await ctx.dialogs->warning(warning);
         co_return StartupEnd::SettingsWarning;

@@ -180,6 +180,40 @@ private slots:
         QTRY_COMPARE(h.console.count(QStringLiteral("Log Gravado com sucesso")), lines.size());
     }
 
+    // The start-up holds its lines back while it reads from the same server: none goes out
+    // before release() or before the log is gone, and then all go, in order.
+    void heldLinesGoOutOnceReleased_data()
+    {
+        QTest::addColumn<bool>("released");   // false: the log is destroyed while holding
+        QTest::newRow("released") << true;
+        QTest::newRow("log destroyed") << false;
+    }
+    void heldLinesGoOutOnceReleased()
+    {
+        QFETCH(bool, released);
+        LocalHarness h;
+        h.answer(Answer::json(200, R"({"result":["777"]})"));
+        GravaLog log(h.state, h.http);
+        const QStringList lines{QStringLiteral("INICIANDO APLICAÇÃO EM (Caixa 01)"),
+                                QStringLiteral("Endereço de acesso: 127.0.0.1")};
+        {
+            QueuedRemoteLog queued(log, QueuedRemoteLog::Start::OnRelease);
+            for (const QString &line : lines)
+                QVERIFY(queued.write(line).isReady());
+            QTest::qWait(100);
+            QCOMPARE(h.requestCount(), 0);
+            if (released) {
+                queued.release();
+                QTRY_COMPARE(h.requestCount(), int(lines.size()));
+            }
+        }
+        QTRY_COMPARE(h.requestCount(), int(lines.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(bodyText(h.server.requests().at(i)), QStringLiteral(R"({"api":"ZelmoForIfood","msg":"%1"})").arg(lines.at(i)));
+        QTest::qWait(50);
+        QCOMPARE(h.requestCount(), int(lines.size()));   // each line once
+    }
+
     void remoteLogNeverCarriesTheCredentials()
     {
         LocalHarness h;
