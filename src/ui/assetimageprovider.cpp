@@ -25,7 +25,12 @@ QImage readAsset(const QString &id, const QSize &requestedSize)
             scaled.setHeight(qMax(1, full.height() * scaled.width() / full.width()));
         reader.setScaledSize(scaled);
     }
-    return reader.read();
+    QImage image = reader.read();
+    // Handed over in the format the scene graph draws from, which would otherwise convert
+    // it on the GUI thread: for the artwork read ahead, that work stays on the reading thread.
+    if (!image.isNull())
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
 }
 
 // The images read ahead, each handed out once: the pixmap cache keeps it from then on, and

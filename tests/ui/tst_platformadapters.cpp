@@ -181,6 +181,9 @@ private slots:
         const QString logo = QStringLiteral("zelmoforifoodColored");
         const QImage direct = provider.requestImage(logo, nullptr, {});
         QVERIFY(!direct.isNull());
+        // In the format the scene graph draws from: nothing left to convert on the GUI thread.
+        QCOMPARE(direct.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(provider.requestImage(QStringLiteral("backgroundSplash"), nullptr, {}).format(), QImage::Format_RGB32);
         prefetchAssetImages({logo, QStringLiteral("noSuchArtwork")});
 
         const QSize half(direct.width() / 2, 0);
